@@ -41,9 +41,13 @@ inline std::vector<std::string> paragraphTexts(const std::string &xml)
     std::vector<std::string> texts;
     for (pugi::xpath_node p : doc.select_nodes("//w:p")) {
         std::string text;
-        for (pugi::xpath_node piece : p.node().select_nodes(".//w:t | .//w:tab"))
-            text += std::string(piece.node().name()) == "w:tab" ? std::string("\t")
-                                                                : piece.node().text().get();
+        for (pugi::xpath_node piece : p.node().select_nodes(".//*")) {
+            const std::string name = piece.node().name();
+            if (name == "w:tab")
+                text += '\t';
+            else if (name == "w:t")
+                text += piece.node().text().get();
+        }
         texts.push_back(text);
     }
     return texts;

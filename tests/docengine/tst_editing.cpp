@@ -147,7 +147,7 @@ void TestEditing::linesBecomeParagraphsAndTabsStayTabs()
                 s.EndKey(6);
                 s.TypeText("\r\nA\tB\rC\nD\r\n");
             });
-    QVERIFY2(joined(paragraphTexts(xml)) == "Top|A\tB|C|D|", xml.c_str());
+    QCOMPARE(QString::fromStdString(joined(paragraphTexts(xml))), QString("Top|A\tB|C|D|"));
     // Every new paragraph keeps the paragraph properties of the one it was split from.
     size_t centred = 0;
     for (size_t at = xml.find("<w:jc w:val=\"center\"/>"); at != std::string::npos; at = xml.find("<w:jc w:val=\"center\"/>", at + 1))
