@@ -14,8 +14,10 @@ std::unique_ptr<QSettings> openStore(const QString &application)
                     + application,
             QSettings::NativeFormat);
 #else
-    // Organisation only, so the file is <config>/<application>.conf.
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, application);
+    // Outside Windows the native format is an INI file; with an organisation only, it is
+    // <config>/<application>.conf.
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       application);
 #endif
 }
 
