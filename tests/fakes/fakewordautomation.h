@@ -22,6 +22,11 @@ struct FakeFrameSpec
 
 struct FakeDocumentSpec
 {
+    FakeDocumentSpec(std::string documentName = {})
+        : name(std::move(documentName))
+    {
+    }
+
     std::string name;
     int protection = WordConstants::wdNoProtection;
     bool unprotectThrows = false; // protected with a password
