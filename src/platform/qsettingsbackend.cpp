@@ -16,8 +16,7 @@ std::unique_ptr<QSettings> openStore(const QString &application)
 #else
     // Outside Windows the native format is an INI file; with an organisation only, it is
     // <config>/<application>.conf.
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       application);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, application);
 #endif
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "story.h"
+#include "stories.h"
 
 #include <QString>
 
