@@ -8,7 +8,10 @@ EngineDocument::EngineDocument(const std::string &path, Clipboard &clipboard)
     : m_path(path)
     , m_package(path)
     , m_selection(m_package, clipboard, [this] { changed(); })
-    , m_frames(m_package, [this] { changed(); })
+    , m_frames(m_package, [this] {
+        m_package.markChanged(m_package.mainPart());
+        m_saved = false;
+    })
 {
     m_selection.moveTo(mainStory(m_package));
 }

@@ -166,6 +166,19 @@ void writeFile(const std::string &path, const std::string &bytes)
     out << bytes;
 }
 
+std::string inlineImage(const std::string &relId, int drawingId)
+{
+    return R"(<w:r><w:drawing><wp:inline><wp:extent cx="9525" cy="9525"/><wp:docPr id=")"
+            + std::to_string(drawingId)
+            + R"(" name="Logo"/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+              R"(<pic:pic><pic:nvPicPr><pic:cNvPr id="0" name="logo.png"/><pic:cNvPicPr/></pic:nvPicPr>)"
+              R"(<pic:blipFill><a:blip r:embed=")"
+            + relId
+            + R"("/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x="0" y="0"/>)"
+              R"(<a:ext cx="9525" cy="9525"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr>)"
+              R"(</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>)";
+}
+
 std::string png()
 {
     static const unsigned char bytes[]

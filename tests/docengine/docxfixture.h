@@ -37,6 +37,9 @@ std::map<std::string, std::string> rawEntries(const std::string &path);
 std::string readFile(const std::string &path);
 void writeFile(const std::string &path, const std::string &bytes);
 
+// An inline picture run showing the image of relationship relId.
+std::string inlineImage(const std::string &relId, int drawingId);
+
 // A tiny valid PNG.
 std::string png();
 
