@@ -3,10 +3,8 @@
 #include "clipboardformat.h"
 #include "documentoperations.h"
 #include "errorreport.h"
-#include "filesystem.h"
 #include "messages.h"
 #include "reportingprocedure.h"
-#include "wait.h"
 #include "wordconnection.h"
 
 #include <cmath>
@@ -25,15 +23,6 @@ QString missingTemplateMessage(Story story)
 }
 
 } // namespace
-
-BatchRun::Environment BatchRun::Environment::system()
-{
-    Environment environment;
-    environment.fileExists = FileExists;
-    environment.isDirectory = IsDirectory;
-    environment.timeOfDay = TimeOfDay;
-    return environment;
-}
 
 BatchRun::BatchRun(WordAutomation &automation, DocumentOperations &operations, Clipboard &clipboard,
                    Dialogs &dialogs, BatchView &view, Environment environment)

@@ -3,7 +3,9 @@
 #include "batchinterfaces.h"
 #include "checkpathlength.h"
 #include "editingframe.h"
+#include "filesystem.h"
 #include "paths.h"
+#include "wait.h"
 
 #include <functional>
 
@@ -24,6 +26,18 @@ struct BatchResult
     bool everyDocumentWritten() const { return started && written == documents; }
 };
 
+// What the run asks of the machine; tests replace these.
+struct BatchEnvironment
+{
+    std::function<bool(const QString &)> fileExists = FileExists;
+    std::function<bool(const QString &)> isDirectory = IsDirectory;
+    std::function<float()> timeOfDay = TimeOfDay;
+    PathStyle pathStyle = nativePathStyle();
+    int pathLimit = pathLengthLimit();
+    // How long a paste waits for the copied story to reach the clipboard.
+    float clipboardWaitSeconds = 10.0f;
+};
+
 // The batch run: check the Job options, then put the header and then the footer into every
 // document of the list, one word-processor connection per operation, with progress and a
 // closing "Done.". Failures are reported and the run goes on with the next statement, so
@@ -32,22 +46,10 @@ struct BatchResult
 class BatchRun
 {
 public:
-    // What the run asks of the machine; tests replace these.
-    struct Environment
-    {
-        std::function<bool(const QString &)> fileExists;
-        std::function<bool(const QString &)> isDirectory;
-        std::function<float()> timeOfDay;
-        PathStyle pathStyle = nativePathStyle();
-        int pathLimit = pathLengthLimit();
-        // How long a paste waits for the copied story to reach the clipboard.
-        float clipboardWaitSeconds = 10.0f;
-
-        static Environment system();
-    };
+    using Environment = BatchEnvironment;
 
     BatchRun(WordAutomation &automation, DocumentOperations &operations, Clipboard &clipboard,
-             Dialogs &dialogs, BatchView &view, Environment environment = Environment::system());
+             Dialogs &dialogs, BatchView &view, Environment environment = {});
 
     // The Start button.
     BatchResult PushButton9_Click(JobOptions &options, DocumentListSource &list);
