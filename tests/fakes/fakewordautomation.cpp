@@ -184,7 +184,7 @@ private:
     FakeSelection m_selection;
 };
 
-// Frames of one document; the spec list lives in the automation so tests can inspect it.
+// Frames of one document; the frame list lives in the automation so tests can inspect it.
 class FakeFrames : public WordFrames,
                    public WordFrame,
                    public WordRange,
@@ -192,7 +192,7 @@ class FakeFrames : public WordFrames,
                    public WordRows
 {
 public:
-    FakeFrames(Recorder r, std::vector<FakeFrameSpec> &frames)
+    FakeFrames(Recorder r, std::vector<FakeFrameSetup> &frames)
         : m_r(r)
         , m_frames(frames)
     {
@@ -242,17 +242,17 @@ private:
     }
 
     Recorder m_r;
-    std::vector<FakeFrameSpec> &m_frames;
+    std::vector<FakeFrameSetup> &m_frames;
     size_t m_current = 0;
 };
 
 class FakeDocument : public WordDocument
 {
 public:
-    FakeDocument(Recorder r, const std::string &path, const FakeDocumentSpec &spec,
-                 std::vector<FakeFrameSpec> &frames, int viewType)
+    FakeDocument(Recorder r, const std::string &path, const FakeDocumentSetup &setup,
+                 std::vector<FakeFrameSetup> &frames, int viewType)
         : m_r(r)
-        , m_spec(spec)
+        , m_setup(setup)
         , m_frames(r, frames)
         , m_window(r, path, viewType)
     {
@@ -260,19 +260,19 @@ public:
     std::string Name() override
     {
         m_r.call("Document.Name");
-        return m_spec.name;
+        return m_setup.name;
     }
     int ProtectionType() override
     {
         m_r.call("Document.ProtectionType");
-        return m_spec.protection;
+        return m_setup.protection;
     }
     void Unprotect() override
     {
         m_r.call("Document.Unprotect");
-        if (m_spec.unprotectThrows)
+        if (m_setup.unprotectThrows)
             throw AutomationError(5485, "The password is incorrect.");
-        m_spec.protection = WordConstants::wdNoProtection;
+        m_setup.protection = WordConstants::wdNoProtection;
     }
     WordFrames &Frames() override { return m_frames; }
     WordWindow &ActiveWindow() override { return m_window; }
@@ -292,7 +292,7 @@ public:
 
 private:
     Recorder m_r;
-    FakeDocumentSpec m_spec;
+    FakeDocumentSetup m_setup;
     FakeFrames m_frames;
     FakeWindow m_window;
 };

@@ -14,15 +14,15 @@ class Clipboard;
 // every member call is appended to a log ("Documents.Open(/a.docx)", "Font.Size=12",
 // "Application.Quit"), so tests can compare call sequences. A call whose name (the log text
 // before "(" or "=") is in failingCalls throws AutomationError.
-struct FakeFrameSpec
+struct FakeFrameSetup
 {
     bool inTable = false;
     bool stuck = false; // the host never takes it out of the collection
 };
 
-struct FakeDocumentSpec
+struct FakeDocumentSetup
 {
-    FakeDocumentSpec(std::string documentName = {})
+    FakeDocumentSetup(std::string documentName = {})
         : name(std::move(documentName))
     {
     }
@@ -30,7 +30,7 @@ struct FakeDocumentSpec
     std::string name;
     int protection = WordConstants::wdNoProtection;
     bool unprotectThrows = false; // protected with a password
-    std::vector<FakeFrameSpec> frames;
+    std::vector<FakeFrameSetup> frames;
 };
 
 struct FakeWordScript
@@ -38,7 +38,7 @@ struct FakeWordScript
     bool creationFails = false;
     bool running = false;
     std::string runningName = "Microsoft Word";
-    std::map<std::string, FakeDocumentSpec> documents; // by path; other paths fail to open
+    std::map<std::string, FakeDocumentSetup> documents; // by path; other paths fail to open
     std::set<std::string> failingCalls;
     int viewType = 1;
     Clipboard *clipboard = nullptr; // Copy puts "<path>:<seek view>" here when set
@@ -55,5 +55,5 @@ public:
 
     FakeWordScript script;
     std::vector<std::string> log;
-    std::map<std::string, std::vector<FakeFrameSpec>> frameState;
+    std::map<std::string, std::vector<FakeFrameSetup>> frameState;
 };

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 // The operations and the batch run on real .docx packages through the embedded engine.
 namespace {
 

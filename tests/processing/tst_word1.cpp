@@ -237,9 +237,9 @@ private slots:
         QFETCH(int, line);
         QFETCH(bool, saved);
         Fixture f;
-        FakeDocumentSpec spec{"a.docx"};
-        spec.frames = {{}};
-        f.word.script.documents["/in/a.docx"] = spec;
+        FakeDocumentSetup setup{"a.docx"};
+        setup.frames = {{}};
+        f.word.script.documents["/in/a.docx"] = setup;
         f.word.script.failingCalls.insert(failingCall.toStdString());
 
         const EditOutcome outcome = f.word1.ClearAndAddFooterToFile("/in/a.docx", "x", "/o.docx");
@@ -273,10 +273,10 @@ private slots:
         QFETCH(bool, passwordProtected);
         QFETCH(QString, message);
         Fixture f;
-        FakeDocumentSpec spec{"a.docx"};
-        spec.protection = passwordProtected ? 3 : -1;
-        spec.unprotectThrows = passwordProtected;
-        f.word.script.documents["/in/a.docx"] = spec;
+        FakeDocumentSetup setup{"a.docx"};
+        setup.protection = passwordProtected ? 3 : -1;
+        setup.unprotectThrows = passwordProtected;
+        f.word.script.documents["/in/a.docx"] = setup;
 
         const EditOutcome outcome = f.word1.AddHeaderToFile(path, "x", "/out/a.docx");
         QCOMPARE(f.dialogs.texts(), QStringList{message});

@@ -48,7 +48,7 @@ Log only(const Log &log, std::initializer_list<std::string> prefixes)
 } // namespace
 
 Q_DECLARE_METATYPE(Log)
-Q_DECLARE_METATYPE(std::vector<FakeFrameSpec>)
+Q_DECLARE_METATYPE(std::vector<FakeFrameSetup>)
 
 class TestWordConnection : public QObject
 {
@@ -172,10 +172,10 @@ private slots:
         QFETCH(bool, expected);
         QFETCH(bool, unprotectCalled);
         FakeWordAutomation word;
-        FakeDocumentSpec spec{"Budget.docx"};
-        spec.protection = protection;
-        spec.unprotectThrows = unprotectThrows;
-        word.script.documents["/d/Budget.docx"] = spec;
+        FakeDocumentSetup setup{"Budget.docx"};
+        setup.protection = protection;
+        setup.unprotectThrows = unprotectThrows;
+        word.script.documents["/d/Budget.docx"] = setup;
         if (failProtectionRead)
             word.script.failingCalls.insert("Document.ProtectionType");
         FakeDialogs dialogs;
@@ -231,19 +231,19 @@ private slots:
 
     void removeFrames_data()
     {
-        QTest::addColumn<std::vector<FakeFrameSpec>>("frames");
+        QTest::addColumn<std::vector<FakeFrameSetup>>("frames");
         QTest::addColumn<Log>("expected");
         QTest::addColumn<int>("left");
 
-        QTest::newRow("no frames") << std::vector<FakeFrameSpec>{} << Log{"Frames.Count"} << 0;
+        QTest::newRow("no frames") << std::vector<FakeFrameSetup>{} << Log{"Frames.Count"} << 0;
         QTest::newRow("two ordinary frames, first one first")
-                << std::vector<FakeFrameSpec>{{}, {}}
+                << std::vector<FakeFrameSetup>{{}, {}}
                 << Log{"Frames.Count",          "Frames.Item(1)", "Range.Information(12)",
                        "Frame.Delete",          "Frames.Count",   "Frames.Item(1)",
                        "Range.Information(12)", "Frame.Delete",   "Frames.Count"}
                 << 0;
         QTest::newRow("frame in a table keeps its table")
-                << std::vector<FakeFrameSpec>{{true, false}}
+                << std::vector<FakeFrameSetup>{{true, false}}
                 << Log{"Frames.Count",
                        "Frames.Item(1)",
                        "Range.Information(12)",
@@ -252,7 +252,7 @@ private slots:
                        "Frames.Count"}
                 << 0;
         QTest::newRow("a frame that never leaves ends the clean-up")
-                << std::vector<FakeFrameSpec>{{false, true}, {}}
+                << std::vector<FakeFrameSetup>{{false, true}, {}}
                 << Log{"Frames.Count", "Frames.Item(1)", "Range.Information(12)", "Frame.Delete",
                        "Frames.Count"}
                 << 2;
@@ -260,13 +260,13 @@ private slots:
 
     void removeFrames()
     {
-        QFETCH(std::vector<FakeFrameSpec>, frames);
+        QFETCH(std::vector<FakeFrameSetup>, frames);
         QFETCH(Log, expected);
         QFETCH(int, left);
         FakeWordAutomation word;
-        FakeDocumentSpec spec{"f.docx"};
-        spec.frames = frames;
-        word.script.documents["/f.docx"] = spec;
+        FakeDocumentSetup setup{"f.docx"};
+        setup.frames = frames;
+        word.script.documents["/f.docx"] = setup;
         const auto application = word.createApplication();
         WordDocument &document = application->Documents().Open("/f.docx");
         word.log.clear();
@@ -279,9 +279,9 @@ private slots:
     void removeFramesLetsFailuresThrough()
     {
         FakeWordAutomation word;
-        FakeDocumentSpec spec{"f.docx"};
-        spec.frames = {{}, {}};
-        word.script.documents["/f.docx"] = spec;
+        FakeDocumentSetup setup{"f.docx"};
+        setup.frames = {{}, {}};
+        word.script.documents["/f.docx"] = setup;
         word.script.failingCalls.insert("Frame.Delete");
         const auto application = word.createApplication();
         WordDocument &document = application->Documents().Open("/f.docx");
