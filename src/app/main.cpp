@@ -1,0 +1,47 @@
+#include "engine.h"
+#include "form1.h"
+#include "pendingintakes.h"
+#include "qsettingsbackend.h"
+#include "qtclipboard.h"
+#include "qtdialogs.h"
+#include "settingsstore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QStandardPaths>
+
+namespace {
+
+QString desktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (desktop.isEmpty())
+        return {};
+    return QDir::toNativeSeparators(desktop) + QDir::separator();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QApplication::setWindowIcon(QIcon(programFolder + QStringLiteral("/folioquill.png")));
+
+    QtClipboard clipboard;
+    const auto automation = createEngineAutomation(clipboard);
+    QSettingsBackend settingsBackend;
+    SettingsStore settings(settingsBackend);
+    QtDialogs dialogs;
+    PendingIntakes intakes(dialogs);
+
+    Form1Environment environment;
+    environment.programFolder = programFolder;
+    environment.desktopFolder = desktopFolder();
+    Form1 form1({settings, dialogs, *automation, clipboard, intakes}, std::move(environment));
+    if (!form1.Form_Load())
+        return 1;
+    form1.show();
+    return QApplication::exec();
+}
