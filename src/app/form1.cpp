@@ -172,12 +172,14 @@ void Form1::setMousePointer(int value)
 
 bool Form1::isBusy() const
 {
-    return m_pointer->isBusy();
+    // A run yields once before it shows the hourglass, so the pointer alone would let the
+    // list be changed under a run that has already counted its entries.
+    return m_pointer->isBusy() || (m_batch && m_batch->isRunning());
 }
 
 void Form1::applyHoverRule()
 {
-    if (!isBusy())
+    if (!m_pointer->isBusy())
         setMousePointer(WindowPointer::Default);
 }
 

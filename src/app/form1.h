@@ -72,6 +72,7 @@ public:
 
     int MousePointer() const;
     void setMousePointer(int value);
+    // The hourglass shows, or a batch run is going on: list entries may not be removed.
     bool isBusy() const;
 
     DocumentListView &documentList() { return *m_list; }

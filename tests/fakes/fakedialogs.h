@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 // Records every message box and answers Yes/No questions from a script (Yes when the script
 // has run out).
@@ -39,7 +41,43 @@ public:
         return result;
     }
 
+    // The choosers answer from their scripts, one answer per showing; an empty script
+    // answers as Cancel does.
+    QString inputBox(const QString &prompt, const QString &title,
+                     const QString &defaultAnswer) override
+    {
+        inputRequests.append({prompt, title, defaultAnswer});
+        return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
+    }
+
+    QStringList openFileNames(const OpenFileRequest &request) override
+    {
+        openRequests.append(request);
+        return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
+    }
+
+    QString browseForFolder(const QString &prompt, const QString &initialFolder) override
+    {
+        folderRequests.append({prompt, initialFolder});
+        return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+    }
+
+    std::optional<std::int32_t> chooseColor(std::int32_t initial) override
+    {
+        colorRequests.append(initial);
+        return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.takeFirst();
+    }
+
     QList<Shown> shown;
     QList<MessageAnswer> answers;
     std::function<void()> onShow; // runs while a box is "open"
+
+    QStringList inputAnswers;
+    QList<QStringList> inputRequests; // prompt, title, default answer
+    QList<QStringList> openAnswers;
+    QList<OpenFileRequest> openRequests;
+    QStringList folderAnswers;
+    QList<QPair<QString, QString>> folderRequests; // prompt, initial folder
+    QList<std::optional<std::int32_t>> colorAnswers;
+    QList<std::int32_t> colorRequests;
 };
