@@ -1,0 +1,150 @@
+// The real main window, driven as a user drives it, on real .docx files through the
+// embedded engine.
+#include "documentlistview.h"
+#include "docxfixture.h"
+#include "engine.h"
+#include "enginetestutil.h"
+#include "form1fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const std::string sect = "<w:sectPr><w:pgSz w:w=\"12240\"/></w:sectPr>";
+
+std::string paragraph(const std::string &text)
+{
+    return "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+void writeDocument(const QString &path, const std::string &header, const std::string &footer)
+{
+    auto entries = fixture::document(
+            paragraph("Body of " + QFileInfo(path).fileName().toStdString()) + sect);
+    if (!header.empty())
+        fixture::addStory(entries, "header", "default", paragraph(header));
+    if (!footer.empty())
+        fixture::addStory(entries, "footer", "default", paragraph(footer));
+    fixture::write(entries, path.toStdString());
+}
+
+std::string storyXml(const QString &path, const std::string &kind)
+{
+    const auto entries = fixture::read(path.toStdString());
+    const std::string part = storyPartOf(entries, kind, "default");
+    return part.empty() ? std::string() : entries.at(part);
+}
+
+QString storyText(const QString &path, const std::string &kind)
+{
+    const std::string xml = storyXml(path, kind);
+    return xml.empty() ? QString("<none>") : QString::fromStdString(joined(paragraphTexts(xml)));
+}
+
+} // namespace
+
+class TestForm1Documents : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startWritesEveryDocument_data();
+    void startWritesEveryDocument();
+};
+
+void TestForm1Documents::startWritesEveryDocument_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("footer");
+
+    QTest::newRow("typed texts into the output folder") << "folder"
+                                                        << "Old head|New head|second"
+                                                        << "Old foot|Page foot";
+    QTest::newRow("cleared first, over the originals") << "overwrite"
+                                                       << "New head|second"
+                                                       << "Page foot";
+    QTest::newRow("templates into the output folder") << "templates"
+                                                      << "Letterhead"
+                                                      << "Street 1";
+}
+
+void TestForm1Documents::startWritesEveryDocument()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, header);
+    QFETCH(QString, footer);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDir root(folder.path());
+    QVERIFY(root.mkpath("in") && root.mkpath("out"));
+    const QStringList sources{root.filePath("in/first.docx"), root.filePath("in/second.docx")};
+    for (const QString &source : sources)
+        writeDocument(source, "Old head", "Old foot");
+    const QString templatePath = root.filePath("in/letterhead.docx");
+    writeDocument(templatePath, "Letterhead", "Street 1");
+
+    Form1Fixture fixture;
+    fixture.backend.values.insert("Combo5", "Bold");
+    fixture.backend.values.insert("Footer Color", "255");
+    const auto engine = createEngineAutomation(fixture.clipboard);
+    fixture.automation = engine.get();
+    Form1 &form = fixture.show();
+    QVERIFY(fixture.loaded);
+
+    fixture.dialogs.openAnswers.append(sources);
+    QTest::mouseClick(fixture.child<QPushButton>("PushButton3"), Qt::LeftButton);
+    QCOMPARE(form.documentList().entries(), sources);
+
+    QTest::keyClicks(fixture.child<QPlainTextEdit>("Text1"), "New head");
+    QTest::keyClick(fixture.child<QPlainTextEdit>("Text1"), Qt::Key_Return);
+    QTest::keyClicks(fixture.child<QPlainTextEdit>("Text1"), "second");
+    QTest::keyClicks(fixture.child<QPlainTextEdit>("Text2"), "Page foot");
+    QLineEdit *text5 = fixture.child<QLineEdit>("Text5");
+    text5->clear();
+    QTest::keyClicks(text5, root.filePath("out") + "/");
+    if (mode == "overwrite") {
+        fixture.child<QCheckBox>("Check1")->setChecked(true);
+        fixture.child<QCheckBox>("Check2")->setChecked(true);
+        QTest::mouseClick(fixture.child<QRadioButton>("Option3"), Qt::LeftButton, {}, QPoint(6, 6));
+        QVERIFY(fixture.child<QRadioButton>("Option3")->isChecked());
+    } else if (mode == "templates") {
+        fixture.child<QRadioButton>("Option5")->setChecked(true);
+        fixture.child<QRadioButton>("Option6")->setChecked(true);
+        fixture.child<QLineEdit>("Text3")->setText(templatePath);
+        fixture.child<QLineEdit>("Text4")->setText(templatePath);
+    }
+
+    QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
+
+    QCOMPARE(fixture.dialogs.texts(), QStringList{"Done."});
+    for (const QString &source : sources) {
+        const QString result = mode == "overwrite"
+                ? source
+                : root.filePath("out/" + QFileInfo(source).fileName());
+        QVERIFY2(QFileInfo::exists(result), qPrintable(result));
+        QCOMPARE(storyText(result, "header"), header);
+        QCOMPARE(storyText(result, "footer"), footer);
+        if (mode != "templates") {
+            // The stored formats reached the documents: a bold header, a red footer.
+            QVERIFY(storyXml(result, "header").find("<w:b/>") != std::string::npos);
+            QVERIFY(storyXml(result, "footer").find("FF0000") != std::string::npos);
+        }
+        if (mode != "overwrite") {
+            QCOMPARE(storyText(source, "header"), QString("Old head"));
+            QCOMPARE(storyText(source, "footer"), QString("Old foot"));
+        }
+    }
+    QCOMPARE(storyText(templatePath, "header"), QString("Letterhead"));
+}
+
+QTEST_MAIN(TestForm1Documents)
+#include "tst_form1documents.moc"
