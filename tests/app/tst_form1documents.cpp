@@ -65,9 +65,10 @@ void TestForm1Documents::startWritesEveryDocument_data()
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("footer");
 
+    // Typed text goes on at the end of the existing story.
     QTest::newRow("typed texts into the output folder") << "folder"
-                                                        << "Old head|New head|second"
-                                                        << "Old foot|Page foot";
+                                                        << "Old headNew head|second"
+                                                        << "Old footPage foot";
     QTest::newRow("cleared first, over the originals") << "overwrite"
                                                        << "New head|second"
                                                        << "Page foot";
