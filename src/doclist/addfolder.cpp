@@ -4,6 +4,8 @@
 #include "numberedsteps.h"
 #include "paths.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace {
@@ -24,22 +26,39 @@ bool isHiddenSystemFolder(int attributes)
     return attributes == hiddenSystemFolder || attributes == hiddenSystemFolderLink;
 }
 
+QString withTrailingSeparator(const QString &folder)
+{
+    return folder.endsWith(pathSeparator()) ? folder : folder + pathSeparator();
+}
+
 } // namespace
+
+// The matching file names of each folder a walk has read, keyed by the folder as it
+// stands in the set: one search per folder then serves both its sub-folders and its files.
+struct AddFolder::FileCapture
+{
+    FilePattern pattern;
+    QHash<QString, QStringList> names;
+};
 
 // One run of GetSubDirectories2016: the failure policy and the real paths taken in so far.
 class AddFolder::Walk
 {
 public:
-    explicit Walk(AddFolder &owner)
+    Walk(AddFolder &owner, FileCapture *capture)
         : m_owner(owner)
+        , m_capture(capture)
         , m_steps(owner.m_errors, walkLocation)
     {
     }
 
     void admitStartFolders(const QStringList &folders)
     {
-        for (const QString &folder : folders)
-            m_admitted.insert(identityOf(folder));
+        for (const QString &folder : folders) {
+            const QString realPath = resolvedRealPath(folder);
+            m_realPaths.insert(folder, realPath);
+            m_admitted.insert(realPath);
+        }
     }
 
     // One level: reads the sub-folders of every folder of the set, walks them when asked
@@ -95,19 +114,31 @@ private:
     // ends its reading with what was found so far. Neither shows a message.
     void readSubFolders(const QString &folder, QStringList &folders, QStringList &found)
     {
-        const DirectoryListing listing = m_owner.m_fileSystem.subFolders(folder);
-        for (const QString &name : listing.names) {
+        const DirectoryListing listing = m_owner.m_fileSystem.findEntries(
+                folder,
+                FileAttributes::Directory | FileAttributes::Hidden | FileAttributes::System);
+        QStringList matchingFiles;
+        for (const DirectoryEntry &entry : listing.entries) {
+            const QString &name = entry.name;
+            if (!entry.isFolder) {
+                if (m_capture && m_capture->pattern.matches(name))
+                    matchingFiles.append(name);
+                continue;
+            }
             m_owner.m_events.processPendingMessages();
             if (name.size() >= maxNameLength || HasBadNameCharacters(name) || name == u"."
                 || name == u"..")
                 continue;
             const QString subFolder = folder + name + pathSeparator();
-            const QString identity = identityOf(subFolder);
-            if (m_admitted.contains(identity))
+            const QString realPath = realPathOf(subFolder, folder, name);
+            if (m_admitted.contains(realPath))
                 continue;
-            m_admitted.insert(identity);
+            m_admitted.insert(realPath);
+            m_realPaths.insert(subFolder, realPath);
             found.append(subFolder);
         }
+        if (m_capture && listing.error == FileSystemError::None)
+            m_capture->names.insert(folder, matchingFiles);
         if (listing.error == FileSystemError::PermissionDenied
             || listing.error == FileSystemError::PathNotFound)
             folders.removeOne(folder);
@@ -122,26 +153,48 @@ private:
         return !isHiddenSystemFolder(*attributes) || m_owner.m_fileSystem.isRootFolder(folder);
     }
 
-    std::optional<int> attributesOf(const QString &path) const noexcept
+    // Each folder is asked about up to three times in one walk; its attributes are read
+    // once.
+    std::optional<int> attributesOf(const QString &folder) noexcept
     {
+        const auto known = m_attributes.constFind(folder);
+        if (known != m_attributes.cend())
+            return *known;
+        std::optional<int> attributes;
         try {
-            return m_owner.m_fileSystem.attributes(path);
+            attributes = m_owner.m_fileSystem.attributes(folder);
         } catch (...) {
-            return std::nullopt;
         }
+        m_attributes.insert(folder, attributes);
+        return attributes;
+    }
+
+    // A sub-folder that is no link lies where its parent really lies; only links need the
+    // file system to resolve them.
+    QString realPathOf(const QString &subFolder, const QString &parent, const QString &name)
+    {
+        const QString parentRealPath = m_realPaths.value(parent);
+        const std::optional<int> attributes = attributesOf(subFolder);
+        if (parentRealPath.isEmpty() || !attributes || (*attributes & FileAttributes::ReparsePoint))
+            return resolvedRealPath(subFolder);
+        return parentRealPath.endsWith(pathSeparator()) ? parentRealPath + name
+                                                        : parentRealPath + pathSeparator() + name;
     }
 
     // A folder reached again through a link has the same real path. When that cannot be
     // resolved, the path itself stands in: the length bound still ends the walk.
-    QString identityOf(const QString &folder) const
+    QString resolvedRealPath(const QString &folder) const
     {
         const QString real = m_owner.m_fileSystem.realPath(folder);
         return real.isEmpty() ? NormalizePath(folder) : real;
     }
 
     AddFolder &m_owner;
+    FileCapture *m_capture;
     NumberedSteps m_steps;
-    QSet<QString> m_admitted;
+    QSet<QString> m_admitted;                        // real paths of the folders taken in
+    QHash<QString, QString> m_realPaths;             // folder as in the set -> its real path
+    QHash<QString, std::optional<int>> m_attributes; // folder as in the set -> attributes
 };
 
 AddFolder::AddFolder(const FileSystem &fileSystem, EventPump &events, ErrorReport &errors)
@@ -153,32 +206,54 @@ AddFolder::AddFolder(const FileSystem &fileSystem, EventPump &events, ErrorRepor
 
 void AddFolder::GetSubDirectories2016(QStringList &folders, bool recursive)
 {
-    Walk walk(*this);
+    walk(folders, recursive, nullptr);
+}
+
+void AddFolder::walk(QStringList &folders, bool recursive, FileCapture *capture)
+{
+    Walk walk(*this, capture);
     walk.admitStartFolders(folders);
     walk.run(folders, recursive);
 }
 
 QStringList AddFolder::ListFilesInFolder(const QString &folder, const QString &pattern)
 {
-    const QString prefix = folder.endsWith(pathSeparator()) ? folder : folder + pathSeparator();
-    const DirectoryListing listing
-            = m_fileSystem.findEntries(prefix, FileAttributes::Hidden | FileAttributes::System);
-    const FilePattern filePattern(pattern);
     QStringList names;
-    for (const QString &name : listing.names) {
-        if (filePattern.matches(name) && IsExistingFile(prefix + name))
-            names.append(name);
+    const QStringList matching = matchingNames(folder, FilePattern(pattern));
+    for (const ExistingFile &file : keepExistingFiles(withTrailingSeparator(folder), matching))
+        names.append(file.name);
+    return names;
+}
+
+QStringList AddFolder::matchingNames(const QString &folder, const FilePattern &pattern) const
+{
+    const DirectoryListing listing = m_fileSystem.findEntries(
+            withTrailingSeparator(folder), FileAttributes::Hidden | FileAttributes::System);
+    QStringList names;
+    for (const DirectoryEntry &entry : listing.entries) {
+        if (pattern.matches(entry.name))
+            names.append(entry.name);
     }
     return names;
 }
 
-bool AddFolder::IsExistingFile(const QString &path) const noexcept
+// The names of files that can be opened, with the attributes the intakes test next; a
+// failing look-up leaves the name out.
+std::vector<AddFolder::ExistingFile> AddFolder::keepExistingFiles(const QString &prefix,
+                                                                  const QStringList &names) const
 {
-    try {
-        return m_fileSystem.canOpenFile(path);
-    } catch (...) {
-        return false;
+    std::vector<ExistingFile> existing;
+    existing.reserve(size_t(names.size()));
+    for (const QString &name : names) {
+        std::optional<int> attributes;
+        try {
+            attributes = m_fileSystem.openableFileAttributes(prefix + name);
+        } catch (...) {
+        }
+        if (attributes)
+            existing.push_back({name, *attributes});
     }
+    return existing;
 }
 
 bool AddFolder::HasBadNameCharacters(const QString &name)
@@ -196,17 +271,19 @@ void AddFolder::appendDocumentsInTree(DocumentList &list, const QString &folder,
                                       const QString &pattern)
 {
     const QChar separator = pathSeparator();
+    FileCapture capture{FilePattern(pattern), {}};
     QStringList folders{folder + separator};
-    GetSubDirectories2016(folders, true);
+    walk(folders, true, &capture);
     for (const QString &entry : std::as_const(folders)) {
         m_events.processPendingMessages();
         const QString current = entry.chopped(1);
-        for (const QString &name : ListFilesInFolder(current, pattern)) {
-            if (name.startsWith(u'~'))
+        const QStringList names = capture.names.contains(entry)
+                ? capture.names.value(entry)
+                : matchingNames(current, capture.pattern);
+        for (const ExistingFile &file : keepExistingFiles(withTrailingSeparator(current), names)) {
+            if (file.name.startsWith(u'~') || file.attributes == hiddenArchiveFile)
                 continue;
-            const QString path = current + separator + name;
-            if (IsExistingFile(path) && m_fileSystem.attributes(path) != hiddenArchiveFile)
-                list.append(NormalizePath(path));
+            list.append(NormalizePath(current + separator + file.name));
         }
     }
 }

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
+class FilePattern;
+
 // Folder walking and listing shared by the folder button, drag-and-drop and the sample
 // documents. Folder sets hold paths that end with the separator.
 class AddFolder
@@ -27,11 +31,9 @@ public:
     void GetSubDirectories2016(QStringList &folders, bool recursive);
 
     // Names (without folder) of the files in folder that match pattern, hidden and
-    // system ones included, in name order; only names that IsExistingFile accepts.
+    // system ones included, in name order; only files that can be opened
+    // (FileSystem::canOpenFile).
     QStringList ListFilesInFolder(const QString &folder, const QString &pattern);
-
-    // Whether path can be opened as an existing file. Never throws.
-    bool IsExistingFile(const QString &path) const noexcept;
 
     // True when the name holds a control character (below 32, or 127 to 159), a "?", or
     // a stand-in for bytes the system's encoding could not decode.
@@ -44,6 +46,18 @@ public:
 
 private:
     class Walk;
+    struct FileCapture;
+
+    void walk(QStringList &folders, bool recursive, FileCapture *capture);
+    QStringList matchingNames(const QString &folder, const FilePattern &pattern) const;
+
+    struct ExistingFile
+    {
+        QString name;
+        int attributes;
+    };
+    std::vector<ExistingFile> keepExistingFiles(const QString &prefix,
+                                                const QStringList &names) const;
 
     const FileSystem &m_fileSystem;
     EventPump &m_events;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // The file system as the folder walk and the document intakes see it: classic file
 // attributes, directory searches with an attribute mask, and the few tests the intakes
@@ -24,11 +25,18 @@ constexpr int ReparsePoint = 1024;
 // on any other failure.
 enum class FileSystemError { None, PermissionDenied, PathNotFound, Other };
 
-// Names found in one folder, in case-insensitive name order, without "." and "..". On a
-// failure part way through, `names` holds what was read before it.
+// One entry of a directory search.
+struct DirectoryEntry
+{
+    QString name;
+    bool isFolder = false; // a folder, or a link to one
+};
+
+// What a directory search found, in case-insensitive name order, without "." and "..".
+// On a failure part way through, `entries` holds what was read before it.
 struct DirectoryListing
 {
-    QStringList names;
+    std::vector<DirectoryEntry> entries;
     FileSystemError error = FileSystemError::None;
 };
 
@@ -41,12 +49,9 @@ public:
     // A trailing separator is ignored.
     virtual std::optional<int> attributes(const QString &path) const = 0;
 
-    // The folder's sub-folders, hidden and system ones included, links to folders too.
-    virtual DirectoryListing subFolders(const QString &folder) const = 0;
-
-    // A directory search for the folder's entries. Entries without Hidden, System or
-    // Directory attributes are always found; those with any of them only when the mask
-    // holds that attribute.
+    // A directory search of the folder. Entries without Hidden, System or Directory
+    // attributes are always found; those with any of them only when the mask holds that
+    // attribute. Directory | Hidden | System finds every entry, the sub-folders included.
     virtual DirectoryListing findEntries(const QString &folder, int attributeMask) const = 0;
 
     // True for the top folder of a volume, the one that has no parent.
@@ -59,6 +64,13 @@ public:
     // Whether the path can be opened as an existing file without asking for any access:
     // false for folders, missing paths and anything that is not a plain file.
     virtual bool canOpenFile(const QString &path) const = 0;
+
+    // The attributes of a path that canOpenFile accepts, or nothing: both answers at the
+    // cost of one look-up where the platform allows it.
+    virtual std::optional<int> openableFileAttributes(const QString &path) const
+    {
+        return canOpenFile(path) ? attributes(path) : std::nullopt;
+    }
 
     virtual std::optional<QDateTime> modificationTime(const QString &path) const = 0;
 

@@ -77,9 +77,9 @@ bool isDirectoryEntry(int folderDescriptor, const dirent &entry)
     return fstatat(folderDescriptor, entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
-enum class Wanted { FoldersOnly, ByMask };
+} // namespace
 
-DirectoryListing readFolder(const QString &folder, Wanted wanted, int attributeMask)
+DirectoryListing LocalFileSystem::findEntries(const QString &folder, int attributeMask) const
 {
     DirectoryListing listing;
     DIR *dir = opendir(QFile::encodeName(folder).constData());
@@ -98,25 +98,17 @@ DirectoryListing readFolder(const QString &folder, Wanted wanted, int attributeM
                 listing.error = FileSystemError::Other;
             break;
         }
-        if (isDotOrDotDot(entry->d_name))
+        if (isDotOrDotDot(entry->d_name) || (!takeHidden && isHiddenName(entry->d_name)))
             continue;
-        if (wanted == Wanted::FoldersOnly) {
-            if (!isDirectoryEntry(descriptor, *entry))
-                continue;
-        } else {
-            if (!takeHidden && isHiddenName(entry->d_name))
-                continue;
-            if (!takeFolders && isDirectoryEntry(descriptor, *entry))
-                continue;
-        }
-        listing.names.append(QFile::decodeName(entry->d_name));
+        const bool isFolder = isDirectoryEntry(descriptor, *entry);
+        if (isFolder && !takeFolders)
+            continue;
+        listing.entries.push_back({QFile::decodeName(entry->d_name), isFolder});
     }
     closedir(dir);
-    sortNamesCaseInsensitively(listing.names);
+    sortByNameCaseInsensitively(listing.entries);
     return listing;
 }
-
-} // namespace
 
 std::optional<int> LocalFileSystem::attributes(const QString &path) const
 {
@@ -137,16 +129,6 @@ std::optional<int> LocalFileSystem::attributes(const QString &path) const
     if (isHiddenName(lastComponent(native)))
         attributes |= FileAttributes::Hidden;
     return attributes;
-}
-
-DirectoryListing LocalFileSystem::subFolders(const QString &folder) const
-{
-    return readFolder(folder, Wanted::FoldersOnly, 0);
-}
-
-DirectoryListing LocalFileSystem::findEntries(const QString &folder, int attributeMask) const
-{
-    return readFolder(folder, Wanted::ByMask, attributeMask);
 }
 
 bool LocalFileSystem::isRootFolder(const QString &path) const
@@ -176,6 +158,23 @@ bool LocalFileSystem::canOpenFile(const QString &path) const
     const QByteArray native = QFile::encodeName(path);
     struct stat status;
     return !native.isEmpty() && stat(native.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::optional<int> LocalFileSystem::openableFileAttributes(const QString &path) const
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status;
+    if (native.isEmpty() || lstat(native.constData(), &status) != 0)
+        return std::nullopt;
+    int attributes = isHiddenName(lastComponent(native)) ? FileAttributes::Hidden : 0;
+    if (S_ISLNK(status.st_mode)) {
+        attributes |= FileAttributes::ReparsePoint;
+        if (stat(native.constData(), &status) != 0)
+            return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode))
+        return std::nullopt;
+    return attributes | attributesFromMode(status.st_mode);
 }
 
 std::optional<QDateTime> LocalFileSystem::modificationTime(const QString &path) const

@@ -10,11 +10,11 @@ class LocalFileSystem : public FileSystem
 {
 public:
     std::optional<int> attributes(const QString &path) const override;
-    DirectoryListing subFolders(const QString &folder) const override;
     DirectoryListing findEntries(const QString &folder, int attributeMask) const override;
     bool isRootFolder(const QString &path) const override;
     QString realPath(const QString &path) const override;
     bool canOpenFile(const QString &path) const override;
+    std::optional<int> openableFileAttributes(const QString &path) const override;
     std::optional<QDateTime> modificationTime(const QString &path) const override;
     int maxPathLength() const override;
 };

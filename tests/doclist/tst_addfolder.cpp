@@ -292,7 +292,7 @@ private slots:
         fake.addFile("/t/b/f.doc");
         fake.addFile("/t/b/first/g.doc");
         fake.addFile("/t/b/second/h.doc");
-        fake.failSubFolders("/t/b", FileSystemError::Other, 1);
+        fake.failSubFolders("/t/b", FileSystemError::Other, 2); // f.doc, first
         fake.addFile("/t/c/i.doc");
         QCOMPARE(walkEntries(fake, "/t", "*.doc", "/t"),
                  QStringList({"a.doc", "b/f.doc", "c/i.doc", "b/first/g.doc"}));

@@ -2,6 +2,7 @@
 
 #include "nameorder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 FakeFileSystem::FakeFileSystem()
@@ -43,9 +44,9 @@ void FakeFileSystem::addFile(const QString &path, int attributes)
 }
 
 void FakeFileSystem::failSubFolders(const QString &folder, FileSystemError error,
-                                    int namesBeforeFailure)
+                                    int entriesBeforeFailure)
 {
-    m_failures.insert(keyOf(folder), {error, namesBeforeFailure});
+    m_failures.insert(keyOf(folder), {error, entriesBeforeFailure});
 }
 
 void FakeFileSystem::throwOnSubFolders(const QString &folder)
@@ -61,60 +62,36 @@ std::optional<int> FakeFileSystem::attributes(const QString &path) const
     return *found;
 }
 
-QStringList FakeFileSystem::childrenOf(const QString &folder,
-                                       bool (*wanted)(int attributes, int mask), int mask) const
+DirectoryListing FakeFileSystem::findEntries(const QString &folder, int attributeMask) const
 {
     const QString key = keyOf(folder);
-    const QString prefix = key == u"/" ? key : key + u'/';
-    QStringList names;
-    for (auto it = m_attributes.cbegin(); it != m_attributes.cend(); ++it) {
-        const QString &path = it.key();
-        if (path.size() <= prefix.size() || !path.startsWith(prefix)
-            || path.indexOf(u'/', prefix.size()) >= 0)
-            continue;
-        if (wanted(it.value(), mask))
-            names.append(path.mid(prefix.size()));
-    }
-    sortNamesCaseInsensitively(names);
-    return names;
-}
-
-DirectoryListing FakeFileSystem::subFolders(const QString &folder) const
-{
-    const QString key = keyOf(folder);
-    if (m_throwing.contains(key))
+    const bool takesFolders = attributeMask & FileAttributes::Directory;
+    if (takesFolders && m_throwing.contains(key))
         throw std::runtime_error("Device I/O error");
     DirectoryListing listing;
     if (!IsDirectory(*this, key)) {
         listing.error = FileSystemError::PathNotFound;
         return listing;
     }
-    listing.names = childrenOf(
-            key, [](int attributes, int) { return bool(attributes & FileAttributes::Directory); },
-            0);
+
+    const QString prefix = key == u"/" ? key : key + u'/';
+    const int special = FileAttributes::Hidden | FileAttributes::System | FileAttributes::Directory;
+    for (auto it = m_attributes.cbegin(); it != m_attributes.cend(); ++it) {
+        const QString &path = it.key();
+        const bool isChild = path.size() > prefix.size() && path.startsWith(prefix)
+                && path.indexOf(u'/', prefix.size()) < 0;
+        if (isChild && (it.value() & special & ~attributeMask) == 0)
+            listing.entries.push_back(
+                    {path.mid(prefix.size()), bool(it.value() & FileAttributes::Directory)});
+    }
+    sortByNameCaseInsensitively(listing.entries);
+
     const auto failure = m_failures.constFind(key);
-    if (failure != m_failures.cend()) {
-        listing.names = listing.names.mid(0, failure->namesBeforeFailure);
+    if (takesFolders && failure != m_failures.cend()) {
+        listing.entries.resize(
+                std::min(listing.entries.size(), size_t(failure->entriesBeforeFailure)));
         listing.error = failure->error;
     }
-    return listing;
-}
-
-DirectoryListing FakeFileSystem::findEntries(const QString &folder, int attributeMask) const
-{
-    DirectoryListing listing;
-    if (!IsDirectory(*this, folder)) {
-        listing.error = FileSystemError::PathNotFound;
-        return listing;
-    }
-    listing.names = childrenOf(
-            folder,
-            [](int attributes, int mask) {
-                const int special = FileAttributes::Hidden | FileAttributes::System
-                        | FileAttributes::Directory;
-                return (attributes & special & ~mask) == 0;
-            },
-            attributeMask);
     return listing;
 }
 

@@ -17,15 +17,14 @@ public:
 
     void addFolder(const QString &path, int attributes = FileAttributes::Directory);
     void addFile(const QString &path, int attributes = FileAttributes::Archive);
-    // Reading the folder's sub-folders yields the first namesBeforeFailure names, then
-    // fails with error.
-    void failSubFolders(const QString &folder, FileSystemError error, int namesBeforeFailure = 0);
-    // Reading the folder's sub-folders throws, as an unexpected failure would.
+    // A search of the folder that takes in sub-folders yields its first
+    // entriesBeforeFailure entries, then fails with error. Searches for files alone work.
+    void failSubFolders(const QString &folder, FileSystemError error, int entriesBeforeFailure = 0);
+    // A search of the folder that takes in sub-folders throws, as an unexpected failure would.
     void throwOnSubFolders(const QString &folder);
     void setMaxPathLength(int length) { m_maxPathLength = length; }
 
     std::optional<int> attributes(const QString &path) const override;
-    DirectoryListing subFolders(const QString &folder) const override;
     DirectoryListing findEntries(const QString &folder, int attributeMask) const override;
     bool isRootFolder(const QString &path) const override;
     QString realPath(const QString &path) const override;
@@ -37,7 +36,7 @@ private:
     struct Failure
     {
         FileSystemError error;
-        int namesBeforeFailure;
+        int entriesBeforeFailure;
     };
 
     static QString keyOf(const QString &path);

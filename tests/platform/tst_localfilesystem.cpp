@@ -6,6 +6,19 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// The names of a listing, with "/" after folders.
+QStringList namesOf(const DirectoryListing &listing)
+{
+    QStringList names;
+    for (const DirectoryEntry &entry : listing.entries)
+        names.append(entry.isFolder ? entry.name + u'/' : entry.name);
+    return names;
+}
+
+} // namespace
+
 // The emulated attributes and searches on a real tree. The tree is made once: every test
 // only reads it.
 class TestLocalFileSystem : public QObject
@@ -89,39 +102,39 @@ private slots:
                                      "linkfile", "ro.docx", "Zeta",   "_x"};
         QStringList withHidden = plainFiles;
         withHidden.prepend(".hidden.docx");
-        QStringList withFolders{"a",        "A.doc",   "b.docx", "dangling", "dir", "linkdir",
-                                "linkfile", "ro.docx", "rodir",  "Zeta",     "_x"};
+        const QStringList withFolders{"a",      "A.doc",    "b.docx",   "dangling",
+                                      "dir/",   "linkdir/", "linkfile", "ro.docx",
+                                      "rodir/", "Zeta",     "_x"};
+        QStringList everything = withFolders;
+        everything.prepend(".hiddendir/");
+        everything.prepend(".hidden.docx");
 
         QTest::newRow("plain files only") << 0 << plainFiles;
         QTest::newRow("hidden and system too")
                 << int(FileAttributes::Hidden | FileAttributes::System) << withHidden;
         QTest::newRow("folders too") << int(FileAttributes::Directory) << withFolders;
+        QTest::newRow("every entry")
+                << int(FileAttributes::Directory | FileAttributes::Hidden | FileAttributes::System)
+                << everything;
     }
 
     void findEntries()
     {
         QFETCH(int, mask);
         QFETCH(QStringList, expected);
-        DirectoryListing listing = m_fileSystem.findEntries(m_tree.root(), mask);
+        const DirectoryListing listing = m_fileSystem.findEntries(m_tree.root(), mask);
         QCOMPARE(listing.error, FileSystemError::None);
-        listing.names.removeAll("fifo");
-        QCOMPARE(listing.names, expected);
-    }
-
-    void subFoldersIncludeHiddenFoldersAndLinks()
-    {
-        const DirectoryListing listing = m_fileSystem.subFolders(m_tree.root() + "/");
-        QCOMPARE(listing.error, FileSystemError::None);
-        QCOMPARE(listing.names, QStringList({".hiddendir", "dir", "linkdir", "rodir"}));
+        QStringList names = namesOf(listing);
+        names.removeAll("fifo");
+        QCOMPARE(names, expected);
     }
 
     void listingFailures()
     {
-        QCOMPARE(m_fileSystem.subFolders(m_tree.path("missing")).error,
+        const int all = FileAttributes::Directory | FileAttributes::Hidden;
+        QCOMPARE(m_fileSystem.findEntries(m_tree.path("missing"), all).error,
                  FileSystemError::PathNotFound);
-        QCOMPARE(m_fileSystem.subFolders(m_tree.path("b.docx")).error,
-                 FileSystemError::PathNotFound);
-        QCOMPARE(m_fileSystem.findEntries(m_tree.path("missing"), 0).error,
+        QCOMPARE(m_fileSystem.findEntries(m_tree.path("b.docx"), all).error,
                  FileSystemError::PathNotFound);
     }
 
@@ -132,7 +145,7 @@ private slots:
         QVERIFY(tree.lock("locked"));
         if (QDir(tree.path("locked")).isReadable())
             QSKIP("Permission bits do not stop this user (root) from reading a folder");
-        QCOMPARE(m_fileSystem.subFolders(tree.path("locked")).error,
+        QCOMPARE(m_fileSystem.findEntries(tree.path("locked"), FileAttributes::Directory).error,
                  FileSystemError::PermissionDenied);
     }
 
