@@ -11,6 +11,7 @@ QString upperCased(const QString &text)
 }
 
 // Greedy match that backtracks to the last "*" only: linear for patterns with one star.
+// The pattern is upper-cased already; the text is upper-cased as it is read.
 bool wildcardMatch(QStringView pattern, QStringView text)
 {
     qsizetype p = 0;
@@ -18,7 +19,7 @@ bool wildcardMatch(QStringView pattern, QStringView text)
     qsizetype star = -1;
     qsizetype resumeAt = 0;
     while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == text[t])) {
+        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == text[t].toUpper())) {
             ++p;
             ++t;
         } else if (p < pattern.size() && pattern[p] == u'*') {
@@ -59,21 +60,20 @@ FilePattern::FilePattern(const QString &pattern)
 
 bool FilePattern::matches(const QString &name) const
 {
-    const QString upper = upperCased(name);
-    if (wildcardMatch(m_pattern, upper))
+    const QStringView text(name);
+    if (wildcardMatch(m_pattern, text))
         return true;
-    if (m_ending == Ending::DotStar && wildcardMatch(m_withoutEnding, upper))
+    if (m_ending == Ending::DotStar && wildcardMatch(m_withoutEnding, text))
         return true;
-    if (m_ending == Ending::Dot && !upper.contains(u'.') && wildcardMatch(m_withoutEnding, upper))
+    if (m_ending == Ending::Dot && !text.contains(u'.') && wildcardMatch(m_withoutEnding, text))
         return true;
     if (!m_hasThreeCharacterExtension)
         return false;
 
     // The short name keeps the first three characters of a longer extension.
-    const qsizetype dot = upper.lastIndexOf(u'.');
-    if (dot < 0 || upper.size() - dot - 1 <= 3)
+    const qsizetype dot = text.lastIndexOf(u'.');
+    if (dot < 0 || text.size() - dot - 1 <= 3)
         return false;
-    const QStringView view(upper);
-    return wildcardMatch(m_base, view.left(dot))
-            && wildcardMatch(m_extension, view.mid(dot + 1, 3));
+    return wildcardMatch(m_base, text.left(dot))
+            && wildcardMatch(m_extension, text.mid(dot + 1, 3));
 }

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 // Sorts entries the way the classic file system returns them: by their names' upper-cased
@@ -13,18 +12,16 @@
 // folder may hold side by side, keep a fixed order by their exact text.
 inline void sortByNameCaseInsensitively(std::vector<DirectoryEntry> &entries)
 {
-    std::vector<std::pair<QString, DirectoryEntry>> keyed;
-    keyed.reserve(entries.size());
-    for (DirectoryEntry &entry : entries) {
-        QString key = entry.name;
-        for (QChar &unit : key)
-            unit = unit.toUpper();
-        keyed.emplace_back(std::move(key), std::move(entry));
-    }
-    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
+    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry &a, const DirectoryEntry &b) {
+        const qsizetype common = std::min(a.name.size(), b.name.size());
+        for (qsizetype i = 0; i < common; ++i) {
+            const char16_t left = a.name.at(i).toUpper().unicode();
+            const char16_t right = b.name.at(i).toUpper().unicode();
+            if (left != right)
+                return left < right;
+        }
+        if (a.name.size() != b.name.size())
+            return a.name.size() < b.name.size();
+        return a.name < b.name;
     });
-    entries.clear();
-    for (auto &item : keyed)
-        entries.push_back(std::move(item.second));
 }
