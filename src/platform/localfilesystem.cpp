@@ -77,6 +77,25 @@ bool isDirectoryEntry(int folderDescriptor, const dirent &entry)
     return fstatat(folderDescriptor, entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
+// The emulated attributes of a native path. A link carries its target's attributes; the
+// target's mode goes to targetMode, which stays empty for a dangling link.
+std::optional<int> emulatedAttributes(const QByteArray &native,
+                                      std::optional<mode_t> *targetMode = nullptr)
+{
+    struct stat status;
+    if (native.isEmpty() || lstat(native.constData(), &status) != 0)
+        return std::nullopt;
+    int attributes = isHiddenName(lastComponent(native)) ? FileAttributes::Hidden : 0;
+    if (S_ISLNK(status.st_mode)) {
+        attributes |= FileAttributes::ReparsePoint;
+        if (stat(native.constData(), &status) != 0)
+            return attributes;
+    }
+    if (targetMode)
+        *targetMode = status.st_mode;
+    return attributes | attributesFromMode(status.st_mode);
+}
+
 } // namespace
 
 DirectoryListing LocalFileSystem::findEntries(const QString &folder, int attributeMask) const
@@ -112,23 +131,7 @@ DirectoryListing LocalFileSystem::findEntries(const QString &folder, int attribu
 
 std::optional<int> LocalFileSystem::attributes(const QString &path) const
 {
-    const QByteArray native = nativePathWithoutTrailingSeparator(path);
-    struct stat status;
-    if (native.isEmpty() || lstat(native.constData(), &status) != 0)
-        return std::nullopt;
-
-    int attributes = 0;
-    if (S_ISLNK(status.st_mode)) {
-        attributes |= FileAttributes::ReparsePoint;
-        struct stat target;
-        if (stat(native.constData(), &target) == 0)
-            attributes |= attributesFromMode(target.st_mode);
-    } else {
-        attributes |= attributesFromMode(status.st_mode);
-    }
-    if (isHiddenName(lastComponent(native)))
-        attributes |= FileAttributes::Hidden;
-    return attributes;
+    return emulatedAttributes(nativePathWithoutTrailingSeparator(path));
 }
 
 bool LocalFileSystem::isRootFolder(const QString &path) const
@@ -162,19 +165,11 @@ bool LocalFileSystem::canOpenFile(const QString &path) const
 
 std::optional<int> LocalFileSystem::openableFileAttributes(const QString &path) const
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat status;
-    if (native.isEmpty() || lstat(native.constData(), &status) != 0)
+    std::optional<mode_t> mode;
+    const std::optional<int> attributes = emulatedAttributes(QFile::encodeName(path), &mode);
+    if (!attributes || !mode || !S_ISREG(*mode))
         return std::nullopt;
-    int attributes = isHiddenName(lastComponent(native)) ? FileAttributes::Hidden : 0;
-    if (S_ISLNK(status.st_mode)) {
-        attributes |= FileAttributes::ReparsePoint;
-        if (stat(native.constData(), &status) != 0)
-            return std::nullopt;
-    }
-    if (!S_ISREG(status.st_mode))
-        return std::nullopt;
-    return attributes | attributesFromMode(status.st_mode);
+    return attributes;
 }
 
 std::optional<QDateTime> LocalFileSystem::modificationTime(const QString &path) const

@@ -179,7 +179,13 @@ private slots:
         QFETCH(bool, expected);
         if (relative == u"fifo" && !m_hasFifo)
             QSKIP("mkfifo is not available in this temporary folder");
-        QCOMPARE(m_fileSystem.canOpenFile(m_tree.path(relative)), expected);
+        const QString path = m_tree.path(relative);
+        QCOMPARE(m_fileSystem.canOpenFile(path), expected);
+        // The one-look-up form must give the same answer and the same attributes.
+        const std::optional<int> attributes = m_fileSystem.openableFileAttributes(path);
+        QCOMPARE(attributes.has_value(), expected);
+        if (expected)
+            QCOMPARE(attributes, m_fileSystem.attributes(path));
     }
 
     void fileExistsAndIsDirectory()
