@@ -1,7 +1,7 @@
 #include "addfolder.h"
 
+#include "errorreporter.h"
 #include "filepattern.h"
-#include "numberedsteps.h"
 #include "paths.h"
 
 #include <QHash>
@@ -9,9 +9,6 @@
 #include <optional>
 
 namespace {
-
-const QString walkLocation
-        = QStringLiteral("in OmbrithTitle2021/08/31.AddFolder.GetSubDirectories2016 ");
 
 // Longest sub-folder name the walk takes; longer ones cannot be joined into a usable path.
 constexpr qsizetype maxNameLength = 260;
@@ -48,7 +45,7 @@ public:
     Walk(AddFolder &owner, FileCapture *capture)
         : m_owner(owner)
         , m_capture(capture)
-        , m_steps(owner.m_errors, walkLocation)
+        , m_steps(reporterFor(owner.m_errors), ReportLocations::AddFolder_GetSubDirectories2016)
     {
     }
 
@@ -68,10 +65,10 @@ public:
         QStringList found;
         const QStringList level = folders;
         for (const QString &folder : level)
-            m_steps.run(102, [&] { visit(folder, folders, found); });
+            m_steps.step(102, [&] { visit(folder, folders, found); });
 
         qsizetype deeper = 0;
-        m_steps.run(130, [&] {
+        m_steps.step(130, [&] {
             if (recursive && !found.isEmpty())
                 deeper = run(found, true);
         });
@@ -84,7 +81,7 @@ public:
                 folders.append(found.at(i));
                 continue;
             }
-            m_steps.run(140, [&] {
+            m_steps.step(140, [&] {
                 if (isWalkable(found.at(i)))
                     folders.append(found.at(i));
             });
@@ -191,7 +188,7 @@ private:
 
     AddFolder &m_owner;
     FileCapture *m_capture;
-    NumberedSteps m_steps;
+    ReportingProcedure m_steps;
     QSet<QString> m_admitted;                        // real paths of the folders taken in
     QHash<QString, QString> m_realPaths;             // folder as in the set -> its real path
     QHash<QString, std::optional<int>> m_attributes; // folder as in the set -> attributes

@@ -1,11 +1,10 @@
 #include "folderintake.h"
 
+#include "errorreporter.h"
 #include "folderbrowser.h"
-#include "numberedsteps.h"
 
 namespace {
 
-const QString location = QStringLiteral("in Pennoncel2021/08/31.Form1.PushButton6_Click ");
 const QString extensionPrompt
         = QStringLiteral("Enter file extension to load:\r\r"
                          "(* for all files, txt for all txt files, doc for all doc files, etc.)");
@@ -25,30 +24,30 @@ FolderIntake::FolderIntake(AddFolder &addFolder, IntakeSettings &settings, Intak
 
 void FolderIntake::addAllWordFilesInFolder(DocumentList &list)
 {
-    NumberedSteps steps(m_errors, location);
+    ReportingProcedure steps(reporterFor(m_errors), ReportLocations::Form1_PushButton6_Click);
 
     QString extension;
-    steps.run(100, [&] {
+    steps.step(100, [&] {
         extension = m_dialogs.InputBox(
                 extensionPrompt, m_applicationTitle,
                 m_settings.GetSetting(QStringLiteral("Extension"), QStringLiteral("doc")));
     });
     if (extension.isEmpty())
         return;
-    steps.run(102, [&] { m_settings.SaveSetting(QStringLiteral("Extension"), extension); });
+    steps.step(102, [&] { m_settings.SaveSetting(QStringLiteral("Extension"), extension); });
 
     QString folder;
-    steps.run(104, [&] {
+    steps.step(104, [&] {
         const QString lastFolder = m_settings.GetSetting(QStringLiteral("LastFolder"), QString());
         folder = BrowseForFolder(m_dialogs, QStringLiteral("Please select folder:"), lastFolder);
     });
     if (folder.isEmpty())
         return;
-    steps.run(106, [&] { m_settings.SaveSetting(QStringLiteral("LastFolder"), folder); });
+    steps.step(106, [&] { m_settings.SaveSetting(QStringLiteral("LastFolder"), folder); });
 
-    steps.run(108, [&] { m_pointer.setBusy(true); });
-    steps.run(110, [&] {
+    steps.step(108, [&] { m_pointer.setBusy(true); });
+    steps.step(110, [&] {
         m_addFolder.appendDocumentsInTree(list, folder, QStringLiteral("*.") + extension);
     });
-    steps.run(112, [&] { m_pointer.setBusy(false); });
+    steps.step(112, [&] { m_pointer.setBusy(false); });
 }

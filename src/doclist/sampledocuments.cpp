@@ -1,6 +1,6 @@
 #include "sampledocuments.h"
 
-#include "numberedsteps.h"
+#include "errorreporter.h"
 #include "paths.h"
 #include "scramble.h"
 
@@ -8,7 +8,6 @@ namespace {
 
 const QString snapshotKey = QStringLiteral("Snapshot");
 const QByteArray scrambleKey = QByteArrayLiteral("marlquet");
-const QString location = QStringLiteral("in Pennoncel2021/08/31.Form1.PushButton8_Click ");
 const QString openFolderQuestion = QStringLiteral(
         "Would you like this software to open the folder where these sample files are stored "
         "(so that you can view them before working with them)?");
@@ -49,25 +48,26 @@ void SampleDocuments::recordSampleListIfMissing()
 void SampleDocuments::LoadSamples(DocumentList &list, IntakeDialogs &dialogs, FolderShell &shell,
                                   ErrorReport &errors, const QString &applicationTitle)
 {
-    NumberedSteps steps(errors, location);
+    ReportingProcedure steps(reporterFor(errors), ReportLocations::Form1_PushButton8_Click);
 
     // An absent record reads as the word False, which names no existing file.
     QString snapshot;
-    steps.run(100, [&] { snapshot = m_settings.GetSetting(snapshotKey, QStringLiteral("False")); });
+    steps.step(100,
+               [&] { snapshot = m_settings.GetSetting(snapshotKey, QStringLiteral("False")); });
     QStringList paths;
-    steps.run(102, [&] {
+    steps.step(102, [&] {
         const QByteArray plain = UnscrambleText(snapshot.toLatin1(), scrambleKey, m_events);
         paths = QString::fromUtf8(plain).split(u'|');
     });
     for (const QString &path : std::as_const(paths)) {
-        steps.run(104, [&] {
+        steps.step(104, [&] {
             if (FileExists(m_fileSystem, path) && !ListContains(list, path))
                 list.append(path);
         });
     }
 
     bool showFolder = false;
-    steps.run(106, [&] { showFolder = dialogs.askYesNo(openFolderQuestion, applicationTitle); });
+    steps.step(106, [&] { showFolder = dialogs.askYesNo(openFolderQuestion, applicationTitle); });
     if (showFolder)
-        steps.run(108, [&] { shell.openFolder(samplesFolder() + pathSeparator()); });
+        steps.step(108, [&] { shell.openFolder(samplesFolder() + pathSeparator()); });
 }
