@@ -535,13 +535,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder", nargs="?", default="build/release/bench/corpus")
     parser.add_argument("--count", type=int, default=200)
-    parser.add_argument("--large", type=int, default=10, help="how many large documents")
+    parser.add_argument(
+        "--large", type=int, default=None, help="how many large documents (default: one in 20)"
+    )
     parser.add_argument("--medium-share", type=float, default=0.4)
     parser.add_argument("--images", type=int, default=3, help="images per large document")
     parser.add_argument("--image-side", type=int, default=700, help="image width in pixels")
     parser.add_argument("--seed", type=int, default=20240101)
     args = parser.parse_args()
 
+    if args.large is None:
+        args.large = max(1, args.count // 20)
     os.makedirs(args.folder, exist_ok=True)
     rng = random.Random(args.seed)
     counts = {"small": 0, "medium": 0, "large": 0}
