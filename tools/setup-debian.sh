@@ -8,7 +8,7 @@ packages=(
     libzip-dev libpugixml-dev libfontconfig-dev
     fonts-dejavu-core
     # interop and benchmark checks: another reader of our output
-    python3 python3-docx libreoffice-writer-nogui
+    python3 python3-docx libreoffice-writer-nogui poppler-utils
     zip unzip
 )
 

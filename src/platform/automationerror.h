@@ -9,7 +9,9 @@ class AutomationError : public std::runtime_error
 {
 public:
     AutomationError(long number, std::string description)
-        : std::runtime_error(description), m_number(number), m_description(std::move(description))
+        : std::runtime_error(description)
+        , m_number(number)
+        , m_description(std::move(description))
     {
     }
 

@@ -17,7 +17,8 @@ void QtClipboard::setData(const std::vector<Entry> &entries)
 {
     auto *mime = new QMimeData;
     for (const auto &[type, bytes] : entries)
-        mime->setData(QString::fromStdString(type), QByteArray(bytes.data(), qsizetype(bytes.size())));
+        mime->setData(QString::fromStdString(type),
+                      QByteArray(bytes.data(), qsizetype(bytes.size())));
     systemClipboard()->setMimeData(mime); // the clipboard takes ownership
 }
 

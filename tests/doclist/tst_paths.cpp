@@ -17,19 +17,32 @@ private slots:
 
         const auto W = PathStyle::Windows;
         const auto P = PathStyle::Posix;
-        QTest::newRow("empty") << W << "" << "";
-        QTest::newRow("doubled separator after drive root") << W << R"(C:\\a.doc)" << R"(C:\a.doc)";
-        QTest::newRow("three in a row become two") << W << R"(C:\a\\\b.doc)" << R"(C:\a\\b.doc)";
-        QTest::newRow("four in a row become two") << W << R"(C:\a\\\\b.doc)" << R"(C:\a\\b.doc)";
-        QTest::newRow("network path kept") << W << R"(\\srv\share\\x.doc)" << R"(\\srv\share\x.doc)";
-        QTest::newRow("four leading backslashes") << W << R"(\\\\srv\x.doc)" << R"(\\srv\x.doc)";
-        QTest::newRow("single leading backslash gets two") << W << R"(\x.doc)" << R"(\\x.doc)";
-        QTest::newRow("backslashes only") << W << R"(\\\\\)" << R"(\\)";
-        QTest::newRow("posix root join") << P << "//a.docx" << "/a.docx";
-        QTest::newRow("posix leading run") << P << "////home/u//a.docx" << "/home/u/a.docx";
-        QTest::newRow("posix slashes only") << P << "///" << "/";
-        QTest::newRow("posix relative") << P << "out//a.docx" << "out/a.docx";
-        QTest::newRow("backslash is a plain character on posix") << P << R"(/a\\b)" << R"(/a\\b)";
+        QTest::newRow("empty") << W << ""
+                               << "";
+        QTest::newRow("doubled separator after drive root") << W << R"(C:\\a.doc)"
+                                                            << R"(C:\a.doc)";
+        QTest::newRow("three in a row become two") << W << R"(C:\a\\\b.doc)"
+                                                   << R"(C:\a\\b.doc)";
+        QTest::newRow("four in a row become two") << W << R"(C:\a\\\\b.doc)"
+                                                  << R"(C:\a\\b.doc)";
+        QTest::newRow("network path kept") << W << R"(\\srv\share\\x.doc)"
+                                           << R"(\\srv\share\x.doc)";
+        QTest::newRow("four leading backslashes") << W << R"(\\\\srv\x.doc)"
+                                                  << R"(\\srv\x.doc)";
+        QTest::newRow("single leading backslash gets two") << W << R"(\x.doc)"
+                                                           << R"(\\x.doc)";
+        QTest::newRow("backslashes only") << W << R"(\\\\\)"
+                                          << R"(\\)";
+        QTest::newRow("posix root join") << P << "//a.docx"
+                                         << "/a.docx";
+        QTest::newRow("posix leading run") << P << "////home/u//a.docx"
+                                           << "/home/u/a.docx";
+        QTest::newRow("posix slashes only") << P << "///"
+                                            << "/";
+        QTest::newRow("posix relative") << P << "out//a.docx"
+                                        << "out/a.docx";
+        QTest::newRow("backslash is a plain character on posix") << P << R"(/a\\b)"
+                                                                 << R"(/a\\b)";
     }
 
     void normalizePath()

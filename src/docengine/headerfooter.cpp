@@ -1,0 +1,177 @@
+#include "headerfooter.h"
+
+#include "automationerror.h"
+#include "wml.h"
+#include "wordpackage.h"
+#include "xmlio.h"
+
+#include <cstring>
+
+namespace {
+
+struct KindNames
+{
+    const char *reference;
+    const char *root;
+    const char *relType;
+    const char *contentType;
+    const char *style;
+};
+
+KindNames namesFor(StoryKind kind)
+{
+    if (kind == StoryKind::Header)
+        return {"headerReference", "hdr", reltype::header,
+                "application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml",
+                "Header"};
+    return {"footerReference", "ftr", reltype::footer,
+            "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml", "Footer"};
+}
+
+pugi::xml_node bodyOf(WordPackage &package)
+{
+    pugi::xml_node root = package.xml(package.mainPart()).document_element();
+    wml::Names names(root);
+    pugi::xml_node body = root.child(names.w("body").c_str());
+    if (!body)
+        throw AutomationError(AutomationErrors::NotADocument,
+                              package.fileName() + " is damaged: the document has no body.");
+    return body;
+}
+
+pugi::xml_node sectionPropertiesInParagraph(pugi::xml_node paragraph, const wml::Names &names)
+{
+    return paragraph.child(names.w("pPr").c_str()).child(names.w("sectPr").c_str());
+}
+
+// The first section ends at the first paragraph carrying section properties, or at the
+// body's own section properties when there is only one section.
+pugi::xml_node firstSectionProperties(pugi::xml_node body, const wml::Names &names, bool &created)
+{
+    for (pugi::xml_node block : body.children()) {
+        if (wml::isW(block, names, "p")) {
+            if (pugi::xml_node sect = sectionPropertiesInParagraph(block, names))
+                return sect;
+        } else if (wml::isW(block, names, "sdt")) {
+            for (pugi::xml_node inner : block.child(names.w("sdtContent").c_str()).children())
+                if (wml::isW(inner, names, "p"))
+                    if (pugi::xml_node sect = sectionPropertiesInParagraph(inner, names))
+                        return sect;
+        }
+    }
+    if (pugi::xml_node sect = body.child(names.w("sectPr").c_str()))
+        return sect;
+    created = true;
+    return body.append_child(names.w("sectPr").c_str());
+}
+
+pugi::xml_node findReference(pugi::xml_node sect, const wml::Names &names, const char *reference,
+                             const char *type)
+{
+    for (pugi::xml_node child : sect.children(names.w(reference).c_str())) {
+        const char *value = child.attribute(names.w("type").c_str()).value();
+        const std::string childType = *value ? value : "default";
+        if (childType == type)
+            return child;
+    }
+    return {};
+}
+
+bool styleExists(WordPackage &package, const char *styleId)
+{
+    const std::string stylesPart = package.partByType(package.mainPart(), reltype::styles);
+    if (stylesPart.empty())
+        return false;
+    pugi::xml_node root = package.xml(stylesPart).document_element();
+    wml::Names names(root);
+    for (pugi::xml_node style : root.children(names.w("style").c_str()))
+        if (std::strcmp(style.attribute(names.w("styleId").c_str()).value(), styleId) == 0)
+            return true;
+    return false;
+}
+
+std::string newStoryXml(WordPackage &package, const KindNames &kindNames)
+{
+    std::string xml = std::string(xmlio::declaration) + "<w:" + kindNames.root + " xmlns:w=\""
+            + wml::ns + "\" xmlns:r=\"" + wml::relNs + "\"><w:p>";
+    if (styleExists(package, kindNames.style))
+        xml += std::string("<w:pPr><w:pStyle w:val=\"") + kindNames.style + "\"/></w:pPr>";
+    return xml + "</w:p></w:" + kindNames.root + ">";
+}
+
+pugi::xml_node insertReference(pugi::xml_node sect, const wml::Names &names, const char *reference)
+{
+    pugi::xml_node after;
+    for (pugi::xml_node child : sect.children()) {
+        if (wml::isW(child, names, "headerReference") || wml::isW(child, names, "footerReference"))
+            after = child;
+        else if (child.type() == pugi::node_element)
+            break;
+    }
+    return after ? sect.insert_child_after(names.w(reference).c_str(), after)
+                 : sect.prepend_child(names.w(reference).c_str());
+}
+
+std::string createStoryPart(WordPackage &package, const KindNames &kindNames)
+{
+    const std::string folder = opc::folderOf(package.mainPart());
+    const std::string partName = package.unusedPartName(
+            folder, kindNames.root == std::string("hdr") ? "header" : "footer", "xml");
+    package.addXmlPart(partName, newStoryXml(package, kindNames), kindNames.contentType);
+    return partName;
+}
+
+Story storyOf(WordPackage &package, StoryKind kind, const std::string &partName)
+{
+    pugi::xml_node root = package.xml(partName).document_element();
+    wml::Names names(root);
+    const char *expected = kind == StoryKind::Header ? "hdr" : "ftr";
+    if (!wml::isW(root, names, expected))
+        throw AutomationError(AutomationErrors::NotADocument,
+                              package.fileName() + " is damaged: " + partName + " is not a "
+                                      + (kind == StoryKind::Header ? "header" : "footer") + ".");
+    return {kind, partName, root};
+}
+
+} // namespace
+
+Story mainStory(WordPackage &package)
+{
+    return {StoryKind::Main, package.mainPart(), bodyOf(package)};
+}
+
+Story currentPageStory(WordPackage &package, StoryKind kind)
+{
+    const KindNames kindNames = namesFor(kind);
+    pugi::xml_node body = bodyOf(package);
+    wml::Names names(xmlio::rootElementOf(body));
+    bool createdSection = false;
+    pugi::xml_node sect = firstSectionProperties(body, names, createdSection);
+    const char *type
+            = wml::isOn(sect.child(names.w("titlePg").c_str()), names) ? "first" : "default";
+
+    pugi::xml_node reference = findReference(sect, names, kindNames.reference, type);
+    if (reference) {
+        const std::string id = reference.attribute(names.r("id").c_str()).value();
+        const std::string partName = package.partById(package.mainPart(), id);
+        if (!partName.empty())
+            return storyOf(package, kind, partName);
+    }
+
+    // None, or a reference whose part is missing: create the part and point at it.
+    const std::string partName = createStoryPart(package, kindNames);
+    opc::Relationships &rels = package.relationships(package.mainPart());
+    const std::string id = rels.add(std::string(reltype::transitionalBase) + kindNames.relType,
+                                    opc::relativeTarget(package.mainPart(), partName));
+    package.markRelationshipsChanged(package.mainPart());
+    if (!reference) {
+        reference = insertReference(sect, names, kindNames.reference);
+        reference.append_attribute(names.w("type").c_str()) = type;
+    }
+    const std::string idName = names.r("id");
+    if (!reference.attribute(idName.c_str()))
+        reference.append_attribute(idName.c_str());
+    reference.attribute(idName.c_str()).set_value(id.c_str());
+    package.markChanged(package.mainPart());
+    return storyOf(package, kind, partName);
+}

@@ -1,0 +1,232 @@
+#include "opc.h"
+
+#include "xmlio.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace opc {
+
+namespace {
+
+    std::vector<std::string> splitSegments(const std::string &path)
+    {
+        std::vector<std::string> segments;
+        size_t start = 0;
+        while (start <= path.size()) {
+            const size_t end = std::min(path.find('/', start), path.size());
+            segments.push_back(path.substr(start, end - start));
+            start = end + 1;
+        }
+        return segments;
+    }
+
+    std::string toLower(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        return text;
+    }
+
+    bool endsWith(const std::string &text, const std::string &suffix)
+    {
+        return text.size() >= suffix.size()
+                && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    }
+
+} // namespace
+
+std::string relsPartFor(const std::string &partName)
+{
+    const std::string folder = folderOf(partName);
+    const std::string file = partName.substr(folder.empty() ? 0 : folder.size() + 1);
+    return (folder.empty() ? "" : folder + "/") + "_rels/" + file + ".rels";
+}
+
+std::string folderOf(const std::string &partName)
+{
+    const auto slash = partName.find_last_of('/');
+    return slash == std::string::npos ? std::string() : partName.substr(0, slash);
+}
+
+std::string resolveTarget(const std::string &sourcePart, const std::string &target)
+{
+    std::string path = target;
+    if (const auto hash = path.find('#'); hash != std::string::npos)
+        path.resize(hash);
+    std::vector<std::string> resolved;
+    if (path.empty() || path.front() != '/') {
+        const std::string folder = folderOf(sourcePart);
+        if (!folder.empty())
+            resolved = splitSegments(folder);
+    }
+    for (const auto &segment : splitSegments(path)) {
+        if (segment.empty() || segment == ".")
+            continue;
+        if (segment == "..") {
+            if (resolved.empty())
+                return {};
+            resolved.pop_back();
+            continue;
+        }
+        resolved.push_back(segment);
+    }
+    std::string joined;
+    for (const auto &segment : resolved)
+        joined += (joined.empty() ? "" : "/") + segment;
+    return joined;
+}
+
+std::string relativeTarget(const std::string &sourcePart, const std::string &targetPart)
+{
+    const auto from = folderOf(sourcePart).empty() ? std::vector<std::string>{}
+                                                   : splitSegments(folderOf(sourcePart));
+    const auto to = splitSegments(targetPart);
+    size_t common = 0;
+    while (common < from.size() && common + 1 < to.size() && from[common] == to[common])
+        ++common;
+    std::string relative;
+    for (size_t i = common; i < from.size(); ++i)
+        relative += "../";
+    for (size_t i = common; i < to.size(); ++i)
+        relative += to[i] + (i + 1 < to.size() ? "/" : "");
+    return relative;
+}
+
+void Relationships::parse(const std::string &xml)
+{
+    m_items.clear();
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size()))
+        return; // a damaged relationships part reads as no relationships
+    for (pugi::xml_node node : doc.document_element().children()) {
+        if (std::strcmp(xmlio::localName(node.name()), "Relationship") != 0)
+            continue;
+        Relationship item;
+        item.id = node.attribute("Id").value();
+        item.type = node.attribute("Type").value();
+        item.target = node.attribute("Target").value();
+        item.external = std::strcmp(node.attribute("TargetMode").value(), "External") == 0;
+        m_items.push_back(std::move(item));
+    }
+}
+
+std::string Relationships::serialize() const
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Relationships");
+    root.append_attribute("xmlns") = relationshipsNs;
+    for (const auto &item : m_items) {
+        pugi::xml_node node = root.append_child("Relationship");
+        node.append_attribute("Id") = item.id.c_str();
+        node.append_attribute("Type") = item.type.c_str();
+        node.append_attribute("Target") = item.target.c_str();
+        if (item.external)
+            node.append_attribute("TargetMode") = "External";
+    }
+    return xmlio::serialize(doc);
+}
+
+const Relationship *Relationships::byId(const std::string &id) const
+{
+    for (const auto &item : m_items)
+        if (item.id == id)
+            return &item;
+    return nullptr;
+}
+
+const Relationship *Relationships::firstOfType(const std::string &typeSuffix) const
+{
+    for (const auto &item : m_items)
+        if (endsWith(item.type, typeSuffix))
+            return &item;
+    return nullptr;
+}
+
+std::string Relationships::add(const std::string &type, const std::string &target, bool external)
+{
+    int number = int(m_items.size()) + 1;
+    while (byId("rId" + std::to_string(number)))
+        ++number;
+    const std::string id = "rId" + std::to_string(number);
+    m_items.push_back({id, type, target, external});
+    return id;
+}
+
+void Relationships::addWithId(const std::string &id, const std::string &type,
+                              const std::string &target, bool external)
+{
+    removeId(id);
+    m_items.push_back({id, type, target, external});
+}
+
+void Relationships::removeId(const std::string &id)
+{
+    std::erase_if(m_items, [&](const Relationship &item) { return item.id == id; });
+}
+
+void Relationships::retarget(const std::string &id, const std::string &target)
+{
+    for (auto &item : m_items)
+        if (item.id == id) {
+            item.target = target;
+            item.external = false;
+        }
+}
+
+void ContentTypes::parse(const std::string &xml)
+{
+    m_doc.reset();
+    if (!m_doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_declaration)
+        || !m_doc.document_element()) {
+        m_doc.reset();
+        m_doc.append_child("Types").append_attribute("xmlns") = contentTypesNs;
+    }
+}
+
+std::string ContentTypes::serialize() const
+{
+    return xmlio::serialize(m_doc);
+}
+
+std::string ContentTypes::typeOf(const std::string &partName) const
+{
+    const std::string wanted = "/" + toLower(partName);
+    for (pugi::xml_node node : m_doc.document_element().children())
+        if (std::strcmp(xmlio::localName(node.name()), "Override") == 0
+            && toLower(node.attribute("PartName").value()) == wanted)
+            return node.attribute("ContentType").value();
+    const auto dot = partName.find_last_of('.');
+    const std::string extension = dot == std::string::npos ? "" : toLower(partName.substr(dot + 1));
+    for (pugi::xml_node node : m_doc.document_element().children())
+        if (std::strcmp(xmlio::localName(node.name()), "Default") == 0
+            && toLower(node.attribute("Extension").value()) == extension)
+            return node.attribute("ContentType").value();
+    return {};
+}
+
+void ContentTypes::setOverride(const std::string &partName, const std::string &contentType)
+{
+    removeOverride(partName);
+    pugi::xml_node root = m_doc.document_element();
+    const char *prefix = xmlio::prefixOf(root, contentTypesNs);
+    pugi::xml_node node
+            = root.append_child(xmlio::qualified(prefix ? prefix : "", "Override").c_str());
+    node.append_attribute("PartName") = ("/" + partName).c_str();
+    node.append_attribute("ContentType") = contentType.c_str();
+}
+
+void ContentTypes::removeOverride(const std::string &partName)
+{
+    const std::string wanted = "/" + toLower(partName);
+    pugi::xml_node root = m_doc.document_element();
+    for (pugi::xml_node node = root.first_child(); node;) {
+        pugi::xml_node next = node.next_sibling();
+        if (std::strcmp(xmlio::localName(node.name()), "Override") == 0
+            && toLower(node.attribute("PartName").value()) == wanted)
+            root.remove_child(node);
+        node = next;
+    }
+}
+
+} // namespace opc

@@ -1,0 +1,402 @@
+#include "storyclip.h"
+
+#include "automationerror.h"
+#include "storyblocks.h"
+#include "storypayload.h"
+#include "wml.h"
+#include "wordpackage.h"
+#include "xmlio.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr const char *mcNs = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+
+// ---- copy ----
+
+std::set<std::string> referencedIds(pugi::xml_node root, const opc::Relationships &rels)
+{
+    std::set<std::string> known;
+    for (const auto &rel : rels.all())
+        known.insert(rel.id);
+    std::set<std::string> used;
+    for (pugi::xpath_node found : root.select_nodes("descendant-or-self::*"))
+        for (pugi::xml_attribute attribute : found.node().attributes())
+            if (known.count(attribute.value()))
+                used.insert(attribute.value());
+    return used;
+}
+
+void includePart(WordPackage &package, const std::string &partName, StoryPayload &payload)
+{
+    if (partName.empty() || partName == package.mainPart())
+        return;
+    for (const auto &part : payload.parts)
+        if (part.name == partName)
+            return;
+    StoryPayload::Part part{
+            partName, package.contentTypeOf(partName), package.readPart(partName), {}};
+    const std::string relsPart = opc::relsPartFor(partName);
+    if (package.hasPart(relsPart))
+        part.relationshipsXml = package.readPart(relsPart);
+    payload.parts.push_back(part);
+    for (const auto &rel : package.relationships(partName).all())
+        if (!rel.external)
+            includePart(package, package.partById(partName, rel.id), payload);
+}
+
+void collectStyleClosure(const std::map<std::string, pugi::xml_node> &styles,
+                         const wml::Names &names, const std::string &id,
+                         std::set<std::string> &wanted)
+{
+    if (id.empty() || wanted.count(id) || !styles.count(id))
+        return;
+    wanted.insert(id);
+    const pugi::xml_node style = styles.at(id);
+    for (const char *link : {"basedOn", "link"})
+        collectStyleClosure(
+                styles, names,
+                style.child(names.w(link).c_str()).attribute(names.w("val").c_str()).value(),
+                wanted);
+}
+
+std::string usedStylesXml(WordPackage &package, const Story &story, const wml::Names &storyNames)
+{
+    const std::string stylesPart = package.partByType(package.mainPart(), reltype::styles);
+    if (stylesPart.empty())
+        return {};
+    pugi::xml_node stylesRoot = package.xml(stylesPart).document_element();
+    const wml::Names names(stylesRoot);
+    std::map<std::string, pugi::xml_node> styles;
+    for (pugi::xml_node style : stylesRoot.children(names.w("style").c_str()))
+        styles[style.attribute(names.w("styleId").c_str()).value()] = style;
+
+    std::set<std::string> wanted;
+    for (const char *reference : {"pStyle", "rStyle", "tblStyle"})
+        for (pugi::xpath_node found :
+             story.root.select_nodes(("descendant::" + storyNames.w(reference)).c_str()))
+            collectStyleClosure(styles, names,
+                                found.node().attribute(storyNames.w("val").c_str()).value(),
+                                wanted);
+    if (wanted.empty())
+        return {};
+
+    pugi::xml_document out;
+    pugi::xml_node root = out.append_child(stylesRoot.name());
+    for (pugi::xml_attribute attribute : stylesRoot.attributes())
+        if (std::strncmp(attribute.name(), "xmlns", 5) == 0)
+            root.append_attribute(attribute.name()) = attribute.value();
+    for (const auto &id : wanted)
+        root.append_copy(styles.at(id));
+    return xmlio::serialize(out);
+}
+
+std::string plainTextOf(pugi::xml_node root, const wml::Names &names)
+{
+    std::string text;
+    for (pugi::xml_node paragraph : storyblocks::allParagraphs(root, names)) {
+        for (pugi::xpath_node found : paragraph.select_nodes("descendant::*")) {
+            pugi::xml_node node = found.node();
+            if (wml::isW(node, names, "t"))
+                text += node.text().get();
+            else if (wml::isW(node, names, "tab"))
+                text += '\t';
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+// ---- paste ----
+
+bool isSafePartName(const std::string &name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos
+        || name.find("..") != std::string::npos || name == "[Content_Types].xml")
+        return false;
+    return name.size() < 5 || name.compare(name.size() - 5, 5, ".rels") != 0;
+}
+
+std::string freshNameFor(WordPackage &package, const std::string &sourceName)
+{
+    const std::string folder = opc::folderOf(sourceName);
+    std::string file = sourceName.substr(folder.empty() ? 0 : folder.size() + 1);
+    std::string extension;
+    if (const auto dot = file.find_last_of('.'); dot != std::string::npos) {
+        extension = file.substr(dot + 1);
+        file.resize(dot);
+    }
+    while (!file.empty() && std::isdigit(static_cast<unsigned char>(file.back())))
+        file.pop_back();
+    return package.unusedPartName(folder, file.empty() ? "part" : file,
+                                  extension.empty() ? "bin" : extension);
+}
+
+std::map<std::string, std::string> addParts(WordPackage &package, const StoryPayload &payload)
+{
+    std::map<std::string, std::string> newNames;
+    for (const auto &part : payload.parts) {
+        if (!isSafePartName(part.name))
+            continue;
+        const std::string name = freshNameFor(package, part.name);
+        newNames[part.name] = name;
+        package.addPart(name, part.bytes,
+                        part.contentType.empty() ? "application/octet-stream" : part.contentType);
+    }
+
+    // Parts that relate to each other (a chart and its workbook) are re-linked by their
+    // new names; ids stay as the parts' XML refers to them.
+    for (const auto &part : payload.parts) {
+        if (part.relationshipsXml.empty() || !newNames.count(part.name))
+            continue;
+        const std::string &newName = newNames.at(part.name);
+        opc::Relationships source;
+        source.parse(part.relationshipsXml);
+        opc::Relationships rebuilt;
+        for (const auto &rel : source.all()) {
+            if (rel.external) {
+                rebuilt.addWithId(rel.id, rel.type, rel.target, true);
+                continue;
+            }
+            const auto target = newNames.find(opc::resolveTarget(part.name, rel.target));
+            if (target != newNames.end())
+                rebuilt.addWithId(rel.id, rel.type, opc::relativeTarget(newName, target->second),
+                                  false);
+        }
+        package.addPart(opc::relsPartFor(newName), rebuilt.serialize(),
+                        "application/vnd.openxmlformats-package.relationships+xml");
+    }
+    return newNames;
+}
+
+void rewriteRelationshipIds(pugi::xml_node root, const std::map<std::string, std::string> &ids)
+{
+    const char *relPrefix = xmlio::prefixOf(root, wml::relNs);
+    const std::string wantedPrefix = relPrefix ? std::string(relPrefix) + ":" : "\x01";
+    for (pugi::xpath_node found : root.select_nodes("descendant-or-self::*")) {
+        for (pugi::xml_attribute attribute : found.node().attributes()) {
+            const std::string name = attribute.name();
+            const bool isReference = name.rfind(wantedPrefix, 0) == 0
+                    || std::strcmp(xmlio::localName(name.c_str()), "relid") == 0;
+            if (!isReference)
+                continue;
+            const auto mapped = ids.find(attribute.value());
+            if (mapped != ids.end())
+                attribute.set_value(mapped->second.c_str());
+        }
+    }
+}
+
+unsigned long largestDrawingId(WordPackage &package, const Story &story)
+{
+    unsigned long largest = 0;
+    for (pugi::xml_node root : {package.xml(package.mainPart()).document_element(), story.root})
+        for (pugi::xpath_node found : root.select_nodes("descendant::*[local-name()='docPr']"))
+            largest = std::max<unsigned long>(largest, found.node().attribute("id").as_uint());
+    return largest;
+}
+
+// Drawing ids must be unique in a document; paragraph ids are optional and would clash.
+void renumberIds(pugi::xml_node pasted, unsigned long nextDrawingId)
+{
+    for (pugi::xpath_node found : pasted.select_nodes("descendant-or-self::*")) {
+        pugi::xml_node node = found.node();
+        if (std::strcmp(xmlio::localName(node.name()), "docPr") == 0 && node.attribute("id"))
+            node.attribute("id").set_value(static_cast<unsigned long long>(++nextDrawingId));
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;) {
+            pugi::xml_attribute next = attribute.next_attribute();
+            const char *local = xmlio::localName(attribute.name());
+            if (std::strchr(attribute.name(), ':')
+                && (std::strcmp(local, "paraId") == 0 || std::strcmp(local, "textId") == 0))
+                node.remove_attribute(attribute);
+            attribute = next;
+        }
+    }
+}
+
+std::vector<std::string> tokens(const std::string &text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start)
+            out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+// Declares on the target root what the pasted markup needs; a prefix the target binds
+// to another namespace is declared on the pasted blocks instead.
+std::vector<std::pair<std::string, std::string>> mergeNamespaces(pugi::xml_node source,
+                                                                 pugi::xml_node target)
+{
+    std::vector<std::pair<std::string, std::string>> conflicts;
+    for (pugi::xml_attribute attribute : source.attributes()) {
+        const std::string name = attribute.name();
+        if (name.rfind("xmlns", 0) != 0)
+            continue;
+        pugi::xml_attribute existing = target.attribute(name.c_str());
+        if (!existing)
+            target.append_attribute(name.c_str()) = attribute.value();
+        else if (std::strcmp(existing.value(), attribute.value()) != 0)
+            conflicts.emplace_back(name, attribute.value());
+    }
+    const char *sourceMc = xmlio::prefixOf(source, mcNs);
+    const char *targetMc = xmlio::prefixOf(target, mcNs);
+    if (!sourceMc || !targetMc || !*sourceMc || !*targetMc)
+        return conflicts;
+    const std::string ignorableName = std::string(targetMc) + ":Ignorable";
+    std::vector<std::string> ignorable = tokens(target.attribute(ignorableName.c_str()).value());
+    for (const auto &prefix :
+         tokens(source.attribute((std::string(sourceMc) + ":Ignorable").c_str()).value()))
+        if (std::find(ignorable.begin(), ignorable.end(), prefix) == ignorable.end()
+            && target.attribute(("xmlns:" + prefix).c_str()))
+            ignorable.push_back(prefix);
+    std::string joined;
+    for (const auto &prefix : ignorable)
+        joined += (joined.empty() ? "" : " ") + prefix;
+    if (!joined.empty()) {
+        if (!target.attribute(ignorableName.c_str()))
+            target.append_attribute(ignorableName.c_str());
+        target.attribute(ignorableName.c_str()).set_value(joined.c_str());
+    }
+    return conflicts;
+}
+
+void addMissingStyles(WordPackage &package, const std::string &stylesXml)
+{
+    const std::string stylesPart = package.partByType(package.mainPart(), reltype::styles);
+    if (stylesXml.empty() || stylesPart.empty())
+        return;
+    pugi::xml_document source;
+    if (!source.load_buffer(stylesXml.data(), stylesXml.size()))
+        return;
+    pugi::xml_node sourceRoot = source.document_element();
+    pugi::xml_node targetRoot = package.xml(stylesPart).document_element();
+    const wml::Names sourceNames(sourceRoot);
+    const wml::Names targetNames(targetRoot);
+    if (sourceNames.wPrefix() != targetNames.wPrefix())
+        return; // styles written under another prefix would not be understood here
+    std::set<std::string> present;
+    for (pugi::xml_node style : targetRoot.children(targetNames.w("style").c_str()))
+        present.insert(style.attribute(targetNames.w("styleId").c_str()).value());
+    bool added = false;
+    for (pugi::xml_node style : sourceRoot.children(sourceNames.w("style").c_str()))
+        if (!present.count(style.attribute(sourceNames.w("styleId").c_str()).value())) {
+            targetRoot.append_copy(style);
+            added = true;
+        }
+    if (added)
+        package.markChanged(stylesPart);
+}
+
+Caret insertBlocks(const Story &story, const Caret &caret, pugi::xml_node pastedRoot,
+                   const std::vector<std::pair<std::string, std::string>> &conflicts)
+{
+    const wml::Names names(xmlio::rootElementOf(story.root));
+    std::vector<pugi::xml_node> blocks;
+    for (pugi::xml_node child : pastedRoot.children())
+        if (child.type() == pugi::node_element && !wml::isW(child, names, "sectPr"))
+            blocks.push_back(child);
+    if (blocks.empty())
+        return caret;
+
+    const bool replaceCaretParagraph = storyblocks::isEmptyParagraph(caret.paragraph, names);
+    pugi::xml_node anchor = caret.paragraph;
+    pugi::xml_node last;
+    for (pugi::xml_node block : blocks) {
+        last = replaceCaretParagraph ? anchor.parent().insert_copy_before(block, caret.paragraph)
+                                     : anchor.parent().insert_copy_after(block, anchor);
+        for (const auto &[name, uri] : conflicts)
+            last.append_attribute(name.c_str()) = uri.c_str();
+        if (!replaceCaretParagraph)
+            anchor = last;
+    }
+    if (replaceCaretParagraph)
+        caret.paragraph.parent().remove_child(caret.paragraph);
+    if (wml::isW(last, names, "p"))
+        return {last, last.last_child()};
+    return {last, {}}; // a trailing table: the next typing needs a paragraph after it
+}
+
+} // namespace
+
+void copyStory(WordPackage &package, const Story &story, Clipboard &clipboard)
+{
+    pugi::xml_node sourceRoot = xmlio::rootElementOf(story.root);
+    const wml::Names names(sourceRoot);
+    StoryPayload payload;
+
+    pugi::xml_document wrapper;
+    pugi::xml_node root = wrapper.append_child(sourceRoot.name());
+    for (pugi::xml_attribute attribute : sourceRoot.attributes())
+        root.append_attribute(attribute.name()) = attribute.value();
+    for (pugi::xml_node child : story.root.children())
+        if (!wml::isW(child, names, "sectPr"))
+            root.append_copy(child);
+    payload.storyXml = xmlio::serialize(wrapper);
+    payload.stylesXml = usedStylesXml(package, story, names);
+
+    const opc::Relationships &rels = package.relationships(story.partName);
+    for (const auto &id : referencedIds(story.root, rels)) {
+        const opc::Relationship *rel = rels.byId(id);
+        if (rel->external) {
+            payload.rels.push_back({rel->id, rel->type, rel->target, true});
+            continue;
+        }
+        const std::string part = package.partById(story.partName, id);
+        if (part.empty())
+            continue; // a dangling reference has nothing to carry
+        includePart(package, part, payload);
+        payload.rels.push_back({rel->id, rel->type, part, false});
+    }
+
+    clipboard.setData({{ClipboardMime::Story, payload.encode()},
+                       {ClipboardMime::PlainText, plainTextOf(story.root, names)}});
+}
+
+Caret pasteStory(WordPackage &package, const Story &story, const Caret &caret, Clipboard &clipboard)
+{
+    const std::optional<std::string> bytes = clipboard.data(ClipboardMime::Story);
+    if (!bytes)
+        throw AutomationError(AutomationErrors::ClipboardEmpty,
+                              "This method or property is not available because the clipboard is "
+                              "empty or not valid.");
+    const StoryPayload payload = StoryPayload::decode(*bytes);
+
+    pugi::xml_document pasted;
+    if (!pasted.load_buffer(payload.storyXml.data(), payload.storyXml.size(),
+                            pugi::parse_default | pugi::parse_ws_pcdata)
+        || !pasted.document_element())
+        throw AutomationError(AutomationErrors::ClipboardEmpty,
+                              "The clipboard holds damaged header or footer data; copy it again.");
+    pugi::xml_node pastedRoot = pasted.document_element();
+
+    const std::map<std::string, std::string> newNames = addParts(package, payload);
+    opc::Relationships &rels = package.relationships(story.partName);
+    std::map<std::string, std::string> newIds;
+    for (const auto &rel : payload.rels) {
+        if (rel.external) {
+            newIds[rel.id] = rels.add(rel.type, rel.target, true);
+            continue;
+        }
+        const auto part = newNames.find(rel.target);
+        if (part != newNames.end())
+            newIds[rel.id] = rels.add(rel.type, opc::relativeTarget(story.partName, part->second));
+    }
+    if (!newIds.empty())
+        package.markRelationshipsChanged(story.partName);
+
+    rewriteRelationshipIds(pastedRoot, newIds);
+    renumberIds(pastedRoot, largestDrawingId(package, story));
+    const auto conflicts = mergeNamespaces(pastedRoot, xmlio::rootElementOf(story.root));
+    addMissingStyles(package, payload.stylesXml);
+    package.markChanged(story.partName);
+    return insertBlocks(story, caret, pastedRoot, conflicts);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "clipboard.h"
+#include "story.h"
+
+class WordPackage;
+
+// Puts the whole story on the clipboard: the engine's own payload with full fidelity,
+// and its plain text for every other program.
+void copyStory(WordPackage &package, const Story &story, Clipboard &clipboard);
+
+// Inserts the clipboard's story at the caret: into an empty paragraph the copied blocks
+// take its place, otherwise they follow the caret's paragraph. Related parts get new
+// names and relationship ids in this package; styles the package lacks are added.
+// Plain text from other programs is typed instead. Returns the caret after the
+// inserted content. Throws AutomationError when the clipboard holds nothing usable.
+Caret pasteStory(WordPackage &package, const Story &story, const Caret &caret,
+                 Clipboard &clipboard);

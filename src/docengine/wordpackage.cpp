@@ -1,0 +1,186 @@
+#include "wordpackage.h"
+
+#include "automationerror.h"
+#include "xmlio.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char *strictRelationshipBase
+        = "http://purl.oclc.org/ooxml/officeDocument/relationships/";
+
+bool isWordMainContentType(const std::string &type)
+{
+    static const char *const known[] = {
+            "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
+            "application/vnd.ms-word.document.macroEnabled.main+xml",
+            "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml",
+            "application/vnd.ms-word.template.macroEnabledTemplate.main+xml",
+    };
+    return std::any_of(std::begin(known), std::end(known),
+                       [&](const char *k) { return type == k; });
+}
+
+} // namespace
+
+WordPackage::WordPackage(const std::string &path)
+    : m_zip(path)
+{
+    if (!m_zip.contains("[Content_Types].xml"))
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fileName() + " is not a Word document package (no content types).");
+    m_contentTypes.parse(m_zip.read("[Content_Types].xml"));
+
+    const opc::Relationships &packageRels = relationships("");
+    for (const auto &rel : packageRels.all())
+        if (rel.type.rfind(strictRelationshipBase, 0) == 0)
+            throw AutomationError(AutomationErrors::UnsupportedFormat,
+                                  fileName()
+                                          + " is saved as Strict Open XML, which cannot be edited; "
+                                            "save it as a standard Word document to process it.");
+    m_mainPart = partByType("", reltype::officeDocument);
+    if (m_mainPart.empty())
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fileName()
+                                      + " is not a Word document (it has no main document part).");
+    if (!isWordMainContentType(m_contentTypes.typeOf(m_mainPart)))
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fileName() + " is not a Word document (its main part is "
+                                      + m_contentTypes.typeOf(m_mainPart) + ").");
+    xml(m_mainPart); // parse now, so a damaged body fails at open
+}
+
+std::string WordPackage::fileName() const
+{
+    const auto slash = path().find_last_of('/');
+    return slash == std::string::npos ? path() : path().substr(slash + 1);
+}
+
+pugi::xml_document &WordPackage::xml(const std::string &partName)
+{
+    auto it = m_xml.find(partName);
+    if (it != m_xml.end())
+        return *it->second;
+    auto doc = std::make_unique<pugi::xml_document>();
+    xmlio::parse(*doc, m_zip.read(partName), fileName(), partName);
+    return *m_xml.emplace(partName, std::move(doc)).first->second;
+}
+
+void WordPackage::markChanged(const std::string &partName)
+{
+    m_changedXml.insert(partName);
+}
+
+opc::Relationships &WordPackage::relationships(const std::string &sourcePart)
+{
+    auto it = m_rels.find(sourcePart);
+    if (it != m_rels.end())
+        return it->second;
+    opc::Relationships rels;
+    const std::string relsPart = opc::relsPartFor(sourcePart);
+    if (m_zip.contains(relsPart))
+        rels.parse(m_zip.read(relsPart));
+    return m_rels.emplace(sourcePart, std::move(rels)).first->second;
+}
+
+void WordPackage::markRelationshipsChanged(const std::string &sourcePart)
+{
+    m_changedRels.insert(sourcePart);
+}
+
+std::string WordPackage::partByType(const std::string &sourcePart, const char *typeSuffix)
+{
+    const opc::Relationship *rel = relationships(sourcePart).firstOfType(typeSuffix);
+    if (!rel || rel->external)
+        return {};
+    const std::string part = opc::resolveTarget(sourcePart, rel->target);
+    return !part.empty() && m_zip.contains(part) ? part : std::string();
+}
+
+std::string WordPackage::partById(const std::string &sourcePart, const std::string &id)
+{
+    const opc::Relationship *rel = relationships(sourcePart).byId(id);
+    if (!rel || rel->external)
+        return {};
+    const std::string part = opc::resolveTarget(sourcePart, rel->target);
+    return !part.empty() && m_zip.contains(part) ? part : std::string();
+}
+
+std::string WordPackage::unusedPartName(const std::string &folder, const std::string &stem,
+                                        const std::string &extension) const
+{
+    for (int number = 1;; ++number) {
+        std::string name = (folder.empty() ? "" : folder + "/") + stem + std::to_string(number)
+                + "." + extension;
+        if (!m_zip.contains(name))
+            return name;
+    }
+}
+
+void WordPackage::addPart(const std::string &partName, std::string bytes,
+                          const std::string &contentType)
+{
+    m_zip.write(partName, std::move(bytes));
+    if (m_contentTypes.typeOf(partName) != contentType) {
+        m_contentTypes.setOverride(partName, contentType);
+        m_contentTypesChanged = true;
+    }
+}
+
+void WordPackage::addXmlPart(const std::string &partName, const std::string &xmlText,
+                             const std::string &contentType)
+{
+    addPart(partName, xmlText, contentType);
+    m_xml.erase(partName);
+    m_changedXml.erase(partName);
+}
+
+void WordPackage::removePart(const std::string &partName)
+{
+    m_zip.remove(partName);
+    m_xml.erase(partName);
+    m_changedXml.erase(partName);
+    const std::string relsPart = opc::relsPartFor(partName);
+    if (m_zip.contains(relsPart))
+        m_zip.remove(relsPart);
+    m_rels.erase(partName);
+    m_changedRels.erase(partName);
+    m_contentTypes.removeOverride(partName);
+    m_contentTypesChanged = true;
+}
+
+std::vector<std::string> WordPackage::relationshipsParts() const
+{
+    std::vector<std::string> parts;
+    for (const auto &name : m_zip.entryNames())
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".rels") == 0)
+            parts.push_back(name);
+    return parts;
+}
+
+bool WordPackage::isChanged() const
+{
+    return m_zip.isChanged() || !m_changedXml.empty() || !m_changedRels.empty()
+            || m_contentTypesChanged;
+}
+
+void WordPackage::flush()
+{
+    for (const auto &part : m_changedXml)
+        if (auto it = m_xml.find(part); it != m_xml.end())
+            m_zip.write(part, xmlio::serialize(*it->second));
+    m_changedXml.clear();
+    for (const auto &source : m_changedRels)
+        m_zip.write(opc::relsPartFor(source), m_rels.at(source).serialize());
+    m_changedRels.clear();
+    if (m_contentTypesChanged)
+        m_zip.write("[Content_Types].xml", m_contentTypes.serialize());
+    m_contentTypesChanged = false;
+}
+
+void WordPackage::saveAs(const std::string &target)
+{
+    flush();
+    m_zip.saveAs(target);
+}

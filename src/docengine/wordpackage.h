@@ -1,0 +1,79 @@
+#pragma once
+
+#include "opc.h"
+#include "zippackage.h"
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+// A WordprocessingML package: the zip, its content types, and every XML part and
+// relationships part parsed on first use and written back only when changed.
+class WordPackage
+{
+public:
+    // Opens and validates the package: a zip with a transitional main document part.
+    // Throws AutomationError otherwise.
+    explicit WordPackage(const std::string &path);
+
+    const std::string &path() const { return m_zip.path(); }
+    std::string fileName() const;
+    const std::string &mainPart() const { return m_mainPart; }
+
+    bool hasPart(const std::string &partName) const { return m_zip.contains(partName); }
+    std::string readPart(const std::string &partName) const { return m_zip.read(partName); }
+    std::string contentTypeOf(const std::string &partName) const
+    {
+        return m_contentTypes.typeOf(partName);
+    }
+
+    pugi::xml_document &xml(const std::string &partName);
+    void markChanged(const std::string &partName);
+
+    opc::Relationships &relationships(const std::string &sourcePart);
+    void markRelationshipsChanged(const std::string &sourcePart);
+
+    // The part a relationship of the given type leads to from sourcePart, or "" when
+    // there is none or its target is missing.
+    std::string partByType(const std::string &sourcePart, const char *typeSuffix);
+    std::string partById(const std::string &sourcePart, const std::string &id);
+
+    // A part name not used yet: folder/stem<N>.extension with the smallest N from 1.
+    std::string unusedPartName(const std::string &folder, const std::string &stem,
+                               const std::string &extension) const;
+    void addPart(const std::string &partName, std::string bytes, const std::string &contentType);
+    void addXmlPart(const std::string &partName, const std::string &xml,
+                    const std::string &contentType);
+    void removePart(const std::string &partName);
+
+    // Every relationships part in the package (for reference checks before removal).
+    std::vector<std::string> relationshipsParts() const;
+
+    bool isChanged() const;
+    void saveAs(const std::string &target);
+
+private:
+    void flush();
+
+    ZipPackage m_zip;
+    opc::ContentTypes m_contentTypes;
+    std::string m_mainPart;
+    std::map<std::string, std::unique_ptr<pugi::xml_document>> m_xml;
+    std::map<std::string, opc::Relationships> m_rels;
+    std::set<std::string> m_changedXml;
+    std::set<std::string> m_changedRels;
+    bool m_contentTypesChanged = false;
+};
+
+namespace reltype {
+inline constexpr const char *officeDocument = "/officeDocument";
+inline constexpr const char *header = "/header";
+inline constexpr const char *footer = "/footer";
+inline constexpr const char *styles = "/styles";
+inline constexpr const char *settings = "/settings";
+inline constexpr const char *transitionalBase
+        = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+} // namespace reltype

@@ -1,0 +1,91 @@
+#include "xmlio.h"
+
+#include "automationerror.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace xmlio {
+
+namespace {
+
+    constexpr unsigned parseFlags = pugi::parse_default | pugi::parse_declaration
+            | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
+
+    struct StringWriter : pugi::xml_writer
+    {
+        std::string out;
+        void write(const void *data, size_t size) override
+        {
+            out.append(static_cast<const char *>(data), size);
+        }
+    };
+
+} // namespace
+
+void parse(pugi::xml_document &doc, const std::string &xml, const std::string &fileName,
+           const std::string &partName)
+{
+    const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), parseFlags);
+    if (!result || !doc.document_element())
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fileName + " is damaged: " + partName + " is not well-formed XML ("
+                                      + result.description() + " at offset "
+                                      + std::to_string(result.offset) + ").");
+    // We always write UTF-8; a declaration saying otherwise would mislead readers.
+    pugi::xml_node first = doc.first_child();
+    if (first.type() == pugi::node_declaration && first.attribute("encoding"))
+        first.attribute("encoding").set_value("UTF-8");
+}
+
+std::string serialize(const pugi::xml_document &doc)
+{
+    StringWriter writer;
+    const bool hasDeclaration = doc.first_child().type() == pugi::node_declaration;
+    if (!hasDeclaration)
+        writer.out = declaration;
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return writer.out;
+}
+
+std::string serialize(const pugi::xml_node &node)
+{
+    StringWriter writer;
+    node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return writer.out;
+}
+
+pugi::xml_node rootElementOf(const pugi::xml_node &node)
+{
+    for (pugi::xml_node child : node.root().children())
+        if (child.type() == pugi::node_element)
+            return child;
+    return {};
+}
+
+const char *prefixOf(const pugi::xml_node &root, const char *namespaceUri)
+{
+    for (const pugi::xml_attribute &attribute : root.attributes()) {
+        const char *name = attribute.name();
+        if (std::strcmp(attribute.value(), namespaceUri) != 0)
+            continue;
+        if (std::strcmp(name, "xmlns") == 0)
+            return "";
+        if (std::strncmp(name, "xmlns:", 6) == 0)
+            return name + 6;
+    }
+    return nullptr;
+}
+
+std::string qualified(const std::string &prefix, const char *local)
+{
+    return prefix.empty() ? std::string(local) : prefix + ":" + local;
+}
+
+const char *localName(const char *qualifiedName)
+{
+    const char *colon = std::strchr(qualifiedName, ':');
+    return colon ? colon + 1 : qualifiedName;
+}
+
+} // namespace xmlio

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+
+// XML round trips that leave untouched markup as it was: the declaration, comments,
+// processing instructions and whitespace-only text (a single space in a text run is
+// content) are kept; output gets no indentation.
+namespace xmlio {
+
+inline constexpr const char *declaration
+        = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+
+// Throws AutomationError naming partName when the XML is malformed.
+void parse(pugi::xml_document &doc, const std::string &xml, const std::string &fileName,
+           const std::string &partName);
+std::string serialize(const pugi::xml_document &doc);
+std::string serialize(const pugi::xml_node &node);
+
+// The document element of the document that holds node.
+pugi::xml_node rootElementOf(const pugi::xml_node &node);
+// The prefix bound to a namespace URI on the root (or null when none); "" for the default.
+const char *prefixOf(const pugi::xml_node &root, const char *namespaceUri);
+// Qualified name for a local name under a prefix.
+std::string qualified(const std::string &prefix, const char *localName);
+// Local name of a qualified name.
+const char *localName(const char *qualifiedName);
+
+} // namespace xmlio

@@ -1,0 +1,303 @@
+#include "zippackage.h"
+
+#include "atomicfile.h"
+#include "automationerror.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned char oleSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+std::string fileNameOf(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// An entry name that could reach outside the package when unpacked.
+bool isUnsafeEntryName(const std::string &name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos
+        || name.find('\0') != std::string::npos)
+        return true;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string readHead(const std::string &path, size_t count)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(count, '\0');
+    in.read(head.data(), std::streamsize(count));
+    head.resize(size_t(in.gcount()));
+    return head;
+}
+
+// Password-to-open packages are OLE compound files holding an "EncryptedPackage" stream;
+// the stream name is stored in UTF-16 in the directory.
+bool holdsEncryptedPackage(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string wanted = [] {
+        std::string name;
+        for (char c : std::string("EncryptedPackage")) {
+            name.push_back(c);
+            name.push_back('\0');
+        }
+        return name;
+    }();
+    std::string buffer(1 << 20, '\0');
+    std::string carry;
+    while (in) {
+        in.read(buffer.data(), std::streamsize(buffer.size()));
+        const std::string chunk = carry + buffer.substr(0, size_t(in.gcount()));
+        if (chunk.find(wanted) != std::string::npos)
+            return true;
+        carry = chunk.size() > wanted.size() ? chunk.substr(chunk.size() - wanted.size()) : chunk;
+    }
+    return false;
+}
+
+std::string zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+class ZipSourceGuard
+{
+public:
+    explicit ZipSourceGuard(zip_source_t *source)
+        : m_source(source)
+    {
+    }
+    ~ZipSourceGuard() { zip_source_free(m_source); }
+    zip_source_t *get() const { return m_source; }
+
+private:
+    zip_source_t *m_source;
+};
+
+std::string readWholeSource(zip_source_t *source)
+{
+    zip_stat_t info;
+    if (zip_source_stat(source, &info) != 0 || zip_source_open(source) != 0)
+        return {};
+    std::string bytes(size_t(info.size), '\0');
+    const zip_int64_t n = zip_source_read(source, bytes.data(), bytes.size());
+    zip_source_close(source);
+    if (n < 0 || zip_uint64_t(n) != info.size)
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+ZipPackage::ZipPackage(const std::string &path)
+    : m_path(path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        throw AutomationError(AutomationErrors::FileNotFound,
+                              errno == EACCES ? fail("cannot be read (permission denied)")
+                                              : fail("could not be found"));
+    if (S_ISDIR(info.st_mode))
+        throw AutomationError(AutomationErrors::NotADocument, fail("is a folder, not a document"));
+    if (::access(path.c_str(), R_OK) != 0)
+        throw AutomationError(AutomationErrors::FileNotFound,
+                              fail("cannot be read (permission denied)"));
+
+    const std::string head = readHead(path, sizeof oleSignature);
+    if (head.size() == sizeof oleSignature
+        && std::memcmp(head.data(), oleSignature, head.size()) == 0) {
+        if (holdsEncryptedPackage(path))
+            throw AutomationError(
+                    AutomationErrors::Encrypted,
+                    fail("is encrypted with a password to open and cannot be edited"));
+        throw AutomationError(
+                AutomationErrors::UnsupportedFormat,
+                fail("is in the binary Word 97-2003 format; save it as .docx to process it"));
+    }
+    if (head.size() < 2 || head[0] != 'P' || head[1] != 'K')
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fail("is not a Word document package"));
+
+    int errorCode = 0;
+    m_archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
+    if (!m_archive)
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fail("is damaged (" + zipErrorText(errorCode) + ")"));
+
+    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *raw = zip_get_name(m_archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const std::string name = raw ? raw : "";
+        if (isUnsafeEntryName(name)) {
+            zip_discard(m_archive);
+            m_archive = nullptr;
+            throw AutomationError(AutomationErrors::NotADocument,
+                                  fail("holds an entry with an unsafe name (" + name + ")"));
+        }
+        if (!name.empty() && name.back() == '/')
+            continue; // folder entries carry nothing
+        m_indexByName.emplace(name, i);
+        m_originalNames.push_back(name);
+    }
+}
+
+ZipPackage::~ZipPackage()
+{
+    if (m_archive)
+        zip_discard(m_archive);
+}
+
+std::string ZipPackage::fail(const std::string &what) const
+{
+    return fileNameOf(m_path) + " " + what + ".";
+}
+
+bool ZipPackage::contains(const std::string &name) const
+{
+    if (m_removed.count(name))
+        return false;
+    return m_written.count(name) || m_indexByName.count(name);
+}
+
+std::vector<std::string> ZipPackage::entryNames() const
+{
+    std::vector<std::string> names;
+    for (const auto &name : m_originalNames)
+        if (!m_removed.count(name))
+            names.push_back(name);
+    for (const auto &name : m_addedOrder)
+        if (!m_removed.count(name))
+            names.push_back(name);
+    return names;
+}
+
+std::string ZipPackage::read(const std::string &name) const
+{
+    if (m_removed.count(name))
+        throw AutomationError(AutomationErrors::NotADocument, fail("has no part " + name));
+    if (auto it = m_written.find(name); it != m_written.end())
+        return it->second;
+    auto it = m_indexByName.find(name);
+    if (it == m_indexByName.end())
+        throw AutomationError(AutomationErrors::NotADocument, fail("has no part " + name));
+    return inflate(it->second, name);
+}
+
+std::string ZipPackage::inflate(long long index, const std::string &name) const
+{
+    zip_stat_t info;
+    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &info) != 0)
+        throw AutomationError(AutomationErrors::NotADocument, fail("is damaged in " + name));
+    if ((info.valid & ZIP_STAT_ENCRYPTION_METHOD) && info.encryption_method != ZIP_EM_NONE)
+        throw AutomationError(AutomationErrors::Encrypted, fail("holds an encrypted part " + name));
+    if (info.size > maxInflatedEntrySize)
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fail("holds a part that inflates beyond a sane size (" + name + ")"));
+
+    zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
+    if (!file)
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fail("is damaged in " + name + " (" + zip_strerror(m_archive) + ")"));
+    // One byte more than declared reveals a size field that lies.
+    std::string bytes(size_t(info.size) + 1, '\0');
+    const zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
+    const std::string fileError = n < 0 ? zip_file_strerror(file) : "";
+    zip_fclose(file);
+    if (n < 0 || zip_uint64_t(n) != info.size)
+        throw AutomationError(
+                AutomationErrors::NotADocument,
+                fail("is damaged in " + name + (fileError.empty() ? "" : " (" + fileError + ")")));
+    bytes.resize(size_t(n));
+    return bytes;
+}
+
+void ZipPackage::write(const std::string &name, std::string bytes)
+{
+    m_removed.erase(name);
+    if (!m_indexByName.count(name) && !m_written.count(name))
+        m_addedOrder.push_back(name);
+    m_written[name] = std::move(bytes);
+}
+
+void ZipPackage::remove(const std::string &name)
+{
+    m_written.erase(name);
+    m_removed.insert(name);
+}
+
+void ZipPackage::saveAs(const std::string &target) const
+{
+    checkTargetWritable(target);
+
+    zip_error_t error;
+    zip_error_init(&error);
+    ZipSourceGuard buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    zip_error_fini(&error);
+    if (!buffer.get())
+        throw AutomationError(AutomationErrors::SaveFailed,
+                              "Out of memory while saving " + target + ".");
+    zip_source_keep(buffer.get()); // keep it past zip_close to read the result
+    zip_t *out = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, nullptr);
+    if (!out) {
+        zip_source_free(buffer.get());
+        throw AutomationError(AutomationErrors::SaveFailed,
+                              "Could not start writing " + target + ".");
+    }
+
+    auto abandon = [&](const std::string &why) {
+        zip_discard(out);
+        throw AutomationError(AutomationErrors::SaveFailed,
+                              "Could not save " + target + ": " + why + ".");
+    };
+    auto addEntry = [&](const std::string &name, zip_source_t *source, bool compress) {
+        if (!source)
+            abandon(std::string("cannot read ") + name);
+        const zip_int64_t index = zip_file_add(out, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            abandon(std::string("cannot add ") + name);
+        }
+        if (compress)
+            zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
+    };
+
+    for (const auto &name : entryNames()) {
+        if (auto it = m_written.find(name); it != m_written.end()) {
+            addEntry(name, zip_source_buffer(out, it->second.data(), it->second.size(), 0), true);
+            continue;
+        }
+        // Unchanged: copy the compressed bytes, no inflate and no deflate.
+        const auto index = zip_uint64_t(m_indexByName.at(name));
+        addEntry(name, zip_source_zip(out, m_archive, index, ZIP_FL_COMPRESSED, 0, -1), false);
+    }
+
+    if (zip_close(out) != 0)
+        abandon(zip_strerror(out));
+    const std::string bytes = readWholeSource(buffer.get());
+    if (bytes.empty())
+        throw AutomationError(AutomationErrors::SaveFailed, "Could not save " + target + ".");
+    writeFileAtomically(target, bytes);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+struct zip;
+
+// A zip container read lazily: the central directory is read on open, an entry is
+// inflated only when asked for. Changes are kept in memory until saveAs, which writes a
+// complete new file beside the target and renames it into place, copying every unchanged
+// entry's compressed bytes as they are.
+//
+// Every failure throws AutomationError with a description naming the file.
+class ZipPackage
+{
+public:
+    // Largest entry we inflate. Parts we edit are XML; anything bigger is a zip bomb or
+    // not a document we can process.
+    static constexpr unsigned long long maxInflatedEntrySize = 256ull << 20;
+
+    explicit ZipPackage(const std::string &path);
+    ~ZipPackage();
+    ZipPackage(const ZipPackage &) = delete;
+    ZipPackage &operator=(const ZipPackage &) = delete;
+
+    const std::string &path() const { return m_path; }
+    bool contains(const std::string &name) const;
+    std::vector<std::string> entryNames() const;
+
+    // The entry's current bytes (changed or original).
+    std::string read(const std::string &name) const;
+
+    void write(const std::string &name, std::string bytes);
+    void remove(const std::string &name);
+    bool isChanged() const { return !m_written.empty() || !m_removed.empty(); }
+
+    // Writes the package to target atomically; the original file is never modified
+    // unless it is the target, and then only by the final rename.
+    void saveAs(const std::string &target) const;
+
+private:
+    std::string inflate(long long index, const std::string &name) const;
+    std::string fail(const std::string &what) const;
+
+    std::string m_path;
+    zip *m_archive = nullptr;
+    std::vector<std::string> m_originalNames;
+    std::map<std::string, long long> m_indexByName;
+    std::map<std::string, std::string> m_written;
+    std::vector<std::string> m_addedOrder;
+    std::set<std::string> m_removed;
+};

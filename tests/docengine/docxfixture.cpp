@@ -1,0 +1,193 @@
+#include "docxfixture.h"
+
+#include <zip.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fixture {
+
+namespace {
+
+    const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+
+    std::string rootAttributes()
+    {
+        return " xmlns:w=\"" + wNs + "\" xmlns:r=\"" + rNs + "\"";
+    }
+
+} // namespace
+
+Entries document(const std::string &bodyXml, const std::string &settingsInner)
+{
+    Entries entries;
+    entries["[Content_Types].xml"] = declaration
+            + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+              R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+              R"(<Default Extension="xml" ContentType="application/xml"/>)"
+              R"(<Default Extension="png" ContentType="image/png"/>)"
+              R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+              R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
+              R"(<Override PartName="/word/settings.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml"/>)"
+              R"(</Types>)";
+    entries["_rels/.rels"] = declaration
+            + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+              R"(<Relationship Id="rId1" Type=")"
+            + relBase + R"(officeDocument" Target="word/document.xml"/></Relationships>)";
+    entries["word/document.xml"] = declaration + "<w:document" + rootAttributes() + "><w:body>"
+            + bodyXml + "</w:body></w:document>";
+    entries["word/_rels/document.xml.rels"] = declaration
+            + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+              R"(<Relationship Id="rId1" Type=")"
+            + relBase + R"(styles" Target="styles.xml"/><Relationship Id="rId2" Type=")" + relBase
+            + R"(settings" Target="settings.xml"/></Relationships>)";
+    entries["word/styles.xml"] = declaration + "<w:styles" + rootAttributes() + ">"
+            + R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+              R"(<w:style w:type="paragraph" w:styleId="Header"><w:name w:val="header"/><w:basedOn w:val="Normal"/></w:style>)"
+              R"(<w:style w:type="paragraph" w:styleId="Footer"><w:name w:val="footer"/><w:basedOn w:val="Normal"/></w:style>)"
+              R"(</w:styles>)";
+    entries["word/settings.xml"] = declaration + "<w:settings" + rootAttributes() + ">"
+            + settingsInner + "</w:settings>";
+    return entries;
+}
+
+std::string addDocumentRel(Entries &entries, const std::string &type, const std::string &target)
+{
+    std::string &rels = entries["word/_rels/document.xml.rels"];
+    int number = 1;
+    while (rels.find("Id=\"rId" + std::to_string(number) + "\"") != std::string::npos)
+        ++number;
+    const std::string id = "rId" + std::to_string(number);
+    rels.insert(rels.find("</Relationships>"),
+                "<Relationship Id=\"" + id + "\" Type=\"" + relBase + type + "\" Target=\"" + target
+                        + "\"/>");
+    return id;
+}
+
+void addOverride(Entries &entries, const std::string &partName, const std::string &contentType)
+{
+    std::string &types = entries["[Content_Types].xml"];
+    types.insert(types.find("</Types>"),
+                 "<Override PartName=\"/" + partName + "\" ContentType=\"" + contentType + "\"/>");
+}
+
+void addStory(Entries &entries, const std::string &kind, const std::string &type,
+              const std::string &innerXml, const std::string &partRelsXml)
+{
+    int number = 1;
+    while (entries.count("word/" + kind + std::to_string(number) + ".xml"))
+        ++number;
+    const std::string file = kind + std::to_string(number) + ".xml";
+    const std::string root = kind == "header" ? "w:hdr" : "w:ftr";
+    entries["word/" + file] = declaration + "<" + root + rootAttributes()
+            + R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")"
+              R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")"
+              R"( xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+            + innerXml + "</" + root + ">";
+    if (!partRelsXml.empty())
+        entries["word/_rels/" + file + ".rels"] = partRelsXml;
+    addOverride(entries, "word/" + file,
+                "application/vnd.openxmlformats-officedocument.wordprocessingml." + kind + "+xml");
+    const std::string id = addDocumentRel(entries, kind, file);
+    std::string &body = entries["word/document.xml"];
+    const auto sect = body.rfind("<w:sectPr>");
+    if (sect == std::string::npos)
+        throw std::logic_error("the body needs a <w:sectPr> for a header or footer reference");
+    body.insert(sect + 10,
+                "<w:" + kind + "Reference w:type=\"" + type + "\" r:id=\"" + id + "\"/>");
+}
+
+void write(const Entries &entries, const std::string &path)
+{
+    int error = 0;
+    zip_t *archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        throw std::runtime_error("cannot create " + path);
+    for (const auto &[name, bytes] : entries) {
+        zip_source_t *source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    }
+    if (zip_close(archive) != 0)
+        throw std::runtime_error("cannot write " + path);
+}
+
+Entries read(const std::string &path)
+{
+    Entries entries;
+    int error = 0;
+    zip_t *archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!archive)
+        throw std::runtime_error("cannot open " + path);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t info;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &info);
+        std::string bytes(size_t(info.size), '\0');
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        entries[info.name] = bytes;
+    }
+    zip_discard(archive);
+    return entries;
+}
+
+std::map<std::string, std::string> rawEntries(const std::string &path)
+{
+    std::map<std::string, std::string> entries;
+    int error = 0;
+    zip_t *archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    for (zip_int64_t i = 0; archive && i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t info;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &info);
+        std::string bytes(size_t(info.comp_size), '\0');
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), ZIP_FL_COMPRESSED);
+        zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        entries[info.name]
+                = std::to_string(info.crc) + ":" + std::to_string(info.comp_method) + ":" + bytes;
+    }
+    if (archive)
+        zip_discard(archive);
+    return entries;
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+void writeFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string inlineImage(const std::string &relId, int drawingId)
+{
+    return R"(<w:r><w:drawing><wp:inline><wp:extent cx="9525" cy="9525"/><wp:docPr id=")"
+            + std::to_string(drawingId)
+            + R"(" name="Logo"/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+              R"(<pic:pic><pic:nvPicPr><pic:cNvPr id="0" name="logo.png"/><pic:cNvPicPr/></pic:nvPicPr>)"
+              R"(<pic:blipFill><a:blip r:embed=")"
+            + relId
+            + R"("/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x="0" y="0"/>)"
+              R"(<a:ext cx="9525" cy="9525"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr>)"
+              R"(</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>)";
+}
+
+std::string png()
+{
+    static const unsigned char bytes[]
+            = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+               0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+               0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+               0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99,
+               0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    return std::string(reinterpret_cast<const char *>(bytes), sizeof bytes);
+}
+
+} // namespace fixture

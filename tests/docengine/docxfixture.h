@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// Small .docx packages built from inline XML, so each test shows the markup it is about.
+namespace fixture {
+
+using Entries = std::map<std::string, std::string>;
+
+inline const std::string wNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+inline const std::string rNs
+        = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline const std::string relBase
+        = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// A document whose body holds bodyXml (blocks plus an optional final sectPr).
+// Holds styles (with Header and Footer styles) and settings parts.
+Entries document(const std::string &bodyXml, const std::string &settingsInner = {});
+
+// Adds a header or footer part ("header"/"footer", type default/first/even) and its
+// reference into the body's final sectPr (which must exist in bodyXml as "<w:sectPr>").
+void addStory(Entries &entries, const std::string &kind, const std::string &type,
+              const std::string &innerXml, const std::string &partRelsXml = {});
+
+// Adds a relationship to the package's document rels and returns its id.
+std::string addDocumentRel(Entries &entries, const std::string &type, const std::string &target);
+void addOverride(Entries &entries, const std::string &partName, const std::string &contentType);
+
+// Writes a zip with the entries (deflated) to path.
+void write(const Entries &entries, const std::string &path);
+// Reads every entry of a zip (inflated).
+Entries read(const std::string &path);
+// The raw (compressed) bytes and CRC of each entry, to prove entries were copied as-is.
+std::map<std::string, std::string> rawEntries(const std::string &path);
+
+std::string readFile(const std::string &path);
+void writeFile(const std::string &path, const std::string &bytes);
+
+// An inline picture run showing the image of relationship relId.
+std::string inlineImage(const std::string &relId, int drawingId);
+
+// A tiny valid PNG.
+std::string png();
+
+} // namespace fixture

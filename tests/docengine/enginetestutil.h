@@ -1,0 +1,78 @@
+#pragma once
+
+#include "docxfixture.h"
+#include "engine.h"
+#include "memoryclipboard.h"
+
+#include <pugixml.hpp>
+
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+// Drives the engine through the automation interface the way the program does.
+struct EngineSession
+{
+    MemoryClipboard clipboard;
+    std::unique_ptr<WordAutomation> automation = createEngineAutomation(clipboard);
+
+    // Opens path, seeks the story (9 header, 10 footer), runs edit, saves to out, quits.
+    template<typename Edit>
+    void editStory(const std::string &path, int seekView, const std::string &out, Edit edit)
+    {
+        auto app = automation->createApplication();
+        WordDocument &document = app->Documents().Open(path);
+        document.ActiveWindow().View().setType(3);
+        document.ActiveWindow().ActivePane().View().setSeekView(seekView);
+        edit(document.ActiveWindow().Selection());
+        document.ActiveWindow().ActivePane().View().setSeekView(0);
+        app->setDisplayAlerts(false);
+        app->ActiveDocument().SaveAs(out);
+        app->Quit();
+    }
+};
+
+// Text of each paragraph (w:t and w:tab as \t) in an XML part, in order.
+inline std::vector<std::string> paragraphTexts(const std::string &xml)
+{
+    pugi::xml_document doc;
+    doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    std::vector<std::string> texts;
+    for (pugi::xpath_node p : doc.select_nodes("//w:p")) {
+        std::string text;
+        for (pugi::xpath_node piece : p.node().select_nodes(".//*")) {
+            const std::string name = piece.node().name();
+            if (name == "w:tab")
+                text += '\t';
+            else if (name == "w:t")
+                text += piece.node().text().get();
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+inline std::string joined(const std::vector<std::string> &texts)
+{
+    std::string out;
+    for (size_t i = 0; i < texts.size(); ++i)
+        out += (i ? "|" : "") + texts[i];
+    return out;
+}
+
+// The part the first section's reference of kind/type leads to, read from a saved file.
+inline std::string storyPartOf(const fixture::Entries &entries, const std::string &kind,
+                               const std::string &type)
+{
+    pugi::xml_document document;
+    document.load_string(entries.at("word/document.xml").c_str());
+    const std::string query = "//w:sectPr/w:" + kind + "Reference[@w:type='" + type + "']";
+    const std::string id = document.select_node(query.c_str()).node().attribute("r:id").value();
+    pugi::xml_document rels;
+    rels.load_string(entries.at("word/_rels/document.xml.rels").c_str());
+    for (pugi::xml_node rel : rels.document_element().children())
+        if (id == rel.attribute("Id").value())
+            return "word/" + std::string(rel.attribute("Target").value());
+    return {};
+}

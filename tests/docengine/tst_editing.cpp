@@ -1,0 +1,213 @@
+#include "enginetestutil.h"
+
+#include <QTest>
+
+#include <functional>
+
+// Typing and formatting in a header, checked in the XML a word processor writes.
+class TestEditing : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::string path(const char *name) const { return m_dir.filePath(name).toStdString(); }
+    std::string editHeader(const std::string &headerInner,
+                           const std::function<void(WordSelection &)> &edit);
+
+private slots:
+    void appendContinuesTheLastParagraph();
+    void clearEmptiesTheStoryButKeepsItsLastParagraphProperties();
+    void propertiesLandAsWordWritesThem_data();
+    void propertiesLandAsWordWritesThem();
+    void typedTextInheritsThePrecedingRunAndPendingFontOverrides();
+    void clearFormattingDropsInheritedFormatting();
+    void linesBecomeParagraphsAndTabsStayTabs();
+    void textThatXmlCannotCarryIsDropped();
+    void sizeThatIsNotANumberIsATypeMismatch();
+};
+
+std::string TestEditing::editHeader(const std::string &headerInner,
+                                    const std::function<void(WordSelection &)> &edit)
+{
+    auto entries = fixture::document("<w:p/><w:sectPr></w:sectPr>");
+    fixture::addStory(entries, "header", "default", headerInner);
+    fixture::write(entries, path("in.docx"));
+    EngineSession session;
+    session.editStory(path("in.docx"), 9, path("out.docx"), edit);
+    return fixture::read(path("out.docx")).at("word/header1.xml");
+}
+
+void TestEditing::appendContinuesTheLastParagraph()
+{
+    const std::string xml = editHeader(
+            "<w:p><w:r><w:t>Intro</w:t></w:r></w:p><w:p><w:r><w:t>Page</w:t></w:r></w:p>",
+            [](WordSelection &s) {
+                s.EndKey(6);
+                s.TypeText("Memo");
+            });
+    QCOMPARE(joined(paragraphTexts(xml)), std::string("Intro|PageMemo"));
+}
+
+void TestEditing::clearEmptiesTheStoryButKeepsItsLastParagraphProperties()
+{
+    const std::string xml = editHeader(
+            "<w:p><w:r><w:t>A</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>"
+            "<w:p><w:pPr><w:pStyle w:val=\"Header\"/></w:pPr><w:r><w:t>B</w:t></w:r></w:p>",
+            [](WordSelection &s) {
+                s.WholeStory();
+                s.TypeBackspace();
+            });
+    QCOMPARE(joined(paragraphTexts(xml)), std::string(""));
+    QVERIFY2(xml.find("<w:hdr") != std::string::npos && xml.find("<w:tbl>") == std::string::npos,
+             xml.c_str());
+    QVERIFY(xml.find("<w:p><w:pPr><w:pStyle w:val=\"Header\"/></w:pPr></w:p></w:hdr>")
+            != std::string::npos);
+}
+
+void TestEditing::propertiesLandAsWordWritesThem_data()
+{
+    using Setter = std::function<void(WordSelection &)>;
+    QTest::addColumn<Setter>("set");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("font name in every script slot")
+            << Setter([](WordSelection &s) { s.Font().setName("Arial"); })
+            << R"(<w:rFonts w:ascii="Arial" w:hAnsi="Arial" w:eastAsia="Arial" w:cs="Arial"/>)";
+    QTest::newRow("size in half-points") << Setter([](WordSelection &s) { s.Font().setSize("12"); })
+                                         << R"(<w:sz w:val="24"/><w:szCs w:val="24"/>)";
+    QTest::newRow("fractional size") << Setter([](WordSelection &s) { s.Font().setSize(" 10.5 "); })
+                                     << R"(<w:sz w:val="21"/>)";
+    QTest::newRow("pure red 255") << Setter([](WordSelection &s) { s.Font().setColor(255); })
+                                  << R"(<w:color w:val="FF0000"/>)";
+    QTest::newRow("pure blue 16711680")
+            << Setter([](WordSelection &s) { s.Font().setColor(16711680); })
+            << R"(<w:color w:val="0000FF"/>)";
+    QTest::newRow("black 0") << Setter([](WordSelection &s) { s.Font().setColor(0); })
+                             << R"(<w:color w:val="000000"/>)";
+    QTest::newRow("bold") << Setter([](WordSelection &s) { s.Font().setBold(true); })
+                          << "<w:b/><w:bCs/>";
+    QTest::newRow("italic") << Setter([](WordSelection &s) { s.Font().setItalic(true); })
+                            << "<w:i/><w:iCs/>";
+    QTest::newRow("underline") << Setter([](WordSelection &s) { s.Font().setUnderline(true); })
+                               << R"(<w:u w:val="single"/>)";
+    QTest::newRow("centre") << Setter([](WordSelection &s) { s.ParagraphFormat().setAlignment(1); })
+                            << R"(<w:jc w:val="center"/>)";
+    QTest::newRow("right") << Setter([](WordSelection &s) { s.ParagraphFormat().setAlignment(2); })
+                           << R"(<w:jc w:val="right"/>)";
+    QTest::newRow("justify") << Setter([](WordSelection &s) {
+        s.ParagraphFormat().setAlignment(3);
+    }) << R"(<w:jc w:val="both"/>)";
+    QTest::newRow("all in schema order") << Setter([](WordSelection &s) {
+        s.Font().setUnderline(true);
+        s.Font().setSize("9");
+        s.Font().setColor(255);
+        s.Font().setBold(true);
+        s.Font().setName("Courier New");
+    }) << R"(<w:rPr><w:rFonts w:ascii="Courier New" w:hAnsi="Courier New" w:eastAsia="Courier New" w:cs="Courier New"/><w:b/><w:bCs/><w:color w:val="FF0000"/><w:sz w:val="18"/><w:szCs w:val="18"/><w:u w:val="single"/></w:rPr><w:t xml:space="preserve">x</w:t>)";
+}
+
+void TestEditing::propertiesLandAsWordWritesThem()
+{
+    QFETCH(std::function<void(WordSelection &)>, set);
+    QFETCH(QString, expected);
+    const std::string xml = editHeader("<w:p><w:pPr><w:pStyle w:val=\"Header\"/></w:pPr></w:p>",
+                                       [&](WordSelection &s) {
+                                           s.WholeStory();
+                                           s.TypeBackspace();
+                                           set(s);
+                                           s.TypeText("x");
+                                       });
+    QVERIFY2(xml.find(expected.toStdString()) != std::string::npos, xml.c_str());
+    QVERIFY2(xml.find("<w:pStyle w:val=\"Header\"/>") < xml.find("<w:jc")
+                     || xml.find("<w:jc") == std::string::npos,
+             "jc follows pStyle in pPr");
+}
+
+void TestEditing::typedTextInheritsThePrecedingRunAndPendingFontOverrides()
+{
+    const std::string xml = editHeader(
+            R"(<w:p><w:r><w:rPr><w:i/><w:color w:val="00FF00"/></w:rPr><w:t>Page</w:t></w:r></w:p>)",
+            [](WordSelection &s) {
+                s.EndKey(6);
+                s.Font().setColor(255);
+                s.TypeText("Memo");
+            });
+    QVERIFY2(
+            xml.find(
+                    R"(<w:r><w:rPr><w:i/><w:color w:val="FF0000"/></w:rPr><w:t xml:space="preserve">Memo</w:t></w:r>)")
+                    != std::string::npos,
+            xml.c_str());
+    QVERIFY(xml.find(R"(<w:color w:val="00FF00"/></w:rPr><w:t>Page</w:t>)") != std::string::npos);
+}
+
+void TestEditing::clearFormattingDropsInheritedFormatting()
+{
+    const std::string xml = editHeader(
+            R"(<w:p><w:pPr><w:pStyle w:val="Header"/><w:jc w:val="right"/><w:rPr><w:b/></w:rPr></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>Old</w:t></w:r></w:p>)",
+            [](WordSelection &s) {
+                s.WholeStory();
+                s.TypeBackspace();
+                s.ClearFormatting();
+                s.Font().setItalic(true);
+                s.TypeText("New");
+            });
+    QVERIFY2(
+            xml.find(
+                    R"(<w:p><w:r><w:rPr><w:i/><w:iCs/></w:rPr><w:t xml:space="preserve">New</w:t></w:r></w:p>)")
+                            != std::string::npos
+                    || xml.find(
+                               R"(<w:p><w:pPr/><w:r><w:rPr><w:i/><w:iCs/></w:rPr><w:t xml:space="preserve">New</w:t></w:r></w:p>)")
+                            != std::string::npos,
+            xml.c_str());
+}
+
+void TestEditing::linesBecomeParagraphsAndTabsStayTabs()
+{
+    const std::string xml = editHeader(
+            R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>Top</w:t></w:r></w:p>)",
+            [](WordSelection &s) {
+                s.EndKey(6);
+                s.TypeText("\r\nA\tB\rC\nD\r\n");
+            });
+    QCOMPARE(QString::fromStdString(joined(paragraphTexts(xml))), QString("Top|A\tB|C|D|"));
+    // Every new paragraph keeps the paragraph properties of the one it was split from.
+    size_t centred = 0;
+    for (size_t at = xml.find("<w:jc w:val=\"center\"/>"); at != std::string::npos;
+         at = xml.find("<w:jc w:val=\"center\"/>", at + 1))
+        ++centred;
+    QCOMPARE(centred, size_t(5));
+}
+
+void TestEditing::textThatXmlCannotCarryIsDropped()
+{
+    const std::string xml = editHeader("<w:p/>", [](WordSelection &s) {
+        s.TypeText(std::string("a\x01") + "b\xff" + "c \xc3\xa9 \xe2\x82\xac" + "\x0b" + "d");
+    });
+    pugi::xml_document doc;
+    QVERIFY2(doc.load_string(xml.c_str()), "the part stays well-formed");
+    QCOMPARE(joined(paragraphTexts(xml)),
+             std::string("abc \xc3\xa9 \xe2\x82\xac"
+                         "d"));
+    QVERIFY(xml.find("<w:br/>") != std::string::npos);
+}
+
+void TestEditing::sizeThatIsNotANumberIsATypeMismatch()
+{
+    const auto failureOf = [&](const char *size) {
+        long number = 0;
+        editHeader("<w:p/>", [&](WordSelection &s) {
+            try {
+                s.Font().setSize(size);
+            } catch (const AutomationError &error) {
+                number = error.number();
+            }
+        });
+        return number;
+    };
+    QCOMPARE(failureOf("abc"), 13L);
+    QCOMPARE(failureOf(""), 13L);
+    QCOMPARE(failureOf("12pt"), 13L);
+    QCOMPARE(failureOf("5000"), AutomationErrors::ValueOutOfRange);
+    QCOMPARE(failureOf("8"), 0L);
+}
+
+QTEST_GUILESS_MAIN(TestEditing)
+#include "tst_editing.moc"

@@ -1,0 +1,152 @@
+#include "enginetestutil.h"
+
+#include <QTest>
+
+// Which header or footer "the current page" means, and creating one where none exists.
+class TestHeaderFooter : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::string path(const char *name) const { return m_dir.filePath(name).toStdString(); }
+
+private slots:
+    void missingStoryIsCreatedAndFoundAgainAfterReopening_data();
+    void missingStoryIsCreatedAndFoundAgainAfterReopening();
+    void firstPageVariantIsUsedWhenTheSectionHasADistinctFirstPage();
+    void firstSectionDecidesAmongSeveral();
+    void referenceToAMissingPartGetsANewPart();
+    void headerEditNeverTouchesFooter();
+};
+
+void TestHeaderFooter::missingStoryIsCreatedAndFoundAgainAfterReopening_data()
+{
+    QTest::addColumn<int>("seekView");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("header") << 9 << "header";
+    QTest::newRow("footer") << 10 << "footer";
+}
+
+void TestHeaderFooter::missingStoryIsCreatedAndFoundAgainAfterReopening()
+{
+    QFETCH(int, seekView);
+    QFETCH(QString, kind);
+    const std::string k = kind.toStdString();
+    fixture::write(fixture::document("<w:p><w:r><w:t>Body</w:t></w:r></w:p><w:sectPr><w:pgSz "
+                                     "w:w=\"12240\"/></w:sectPr>"),
+                   path("in.docx"));
+    EngineSession session;
+    session.editStory(path("in.docx"), seekView, path("one.docx"),
+                      [](WordSelection &s) { s.TypeText("First"); });
+    session.editStory(path("one.docx"), seekView, path("two.docx"), [](WordSelection &s) {
+        s.EndKey(6);
+        s.TypeText(" second");
+    });
+
+    const auto out = fixture::read(path("two.docx"));
+    const std::string part = storyPartOf(out, k, "default");
+    QCOMPARE(part, "word/" + k + "1.xml");
+    QCOMPARE(joined(paragraphTexts(out.at(part))), std::string("First second"));
+    QVERIFY(out.at("[Content_Types].xml")
+                    .find("/" + part
+                          + "\" "
+                            "ContentType=\"application/"
+                            "vnd.openxmlformats-officedocument.wordprocessingml."
+                          + k + "+xml\"")
+            != std::string::npos);
+    // The reference is the first child of sectPr, as the schema orders it.
+    QVERIFY(out.at("word/document.xml").find("<w:sectPr><w:" + k + "Reference")
+            != std::string::npos);
+    QVERIFY2(out.at(part).find("<w:pStyle w:val=\""
+                               + std::string(k == "header" ? "Header" : "Footer") + "\"/>")
+                     != std::string::npos,
+             out.at(part).c_str());
+    QCOMPARE(int(std::count_if(out.begin(), out.end(),
+                               [&](const auto &e) { return e.first.find("word/" + k) == 0; })),
+             1);
+}
+
+void TestHeaderFooter::firstPageVariantIsUsedWhenTheSectionHasADistinctFirstPage()
+{
+    auto entries = fixture::document("<w:p/><w:sectPr><w:titlePg/></w:sectPr>");
+    fixture::addStory(entries, "header", "default", "<w:p><w:r><w:t>Default</w:t></w:r></w:p>");
+    fixture::addStory(entries, "header", "first", "<w:p><w:r><w:t>First</w:t></w:r></w:p>");
+    fixture::write(entries, path("in.docx"));
+    EngineSession session;
+    session.editStory(path("in.docx"), 9, path("out.docx"), [](WordSelection &s) {
+        s.EndKey(6);
+        s.TypeText("!");
+    });
+    const auto out = fixture::read(path("out.docx"));
+    QCOMPARE(joined(paragraphTexts(out.at(storyPartOf(out, "header", "first")))),
+             std::string("First!"));
+    QCOMPARE(joined(paragraphTexts(out.at(storyPartOf(out, "header", "default")))),
+             std::string("Default"));
+
+    // A distinct first page without a first-page footer gets one of its own.
+    session.editStory(path("in.docx"), 10, path("footer.docx"),
+                      [](WordSelection &s) { s.TypeText("F"); });
+    const auto withFooter = fixture::read(path("footer.docx"));
+    QCOMPARE(joined(paragraphTexts(withFooter.at(storyPartOf(withFooter, "footer", "first")))),
+             std::string("F"));
+}
+
+void TestHeaderFooter::firstSectionDecidesAmongSeveral()
+{
+    auto entries = fixture::document(
+            "<w:p><w:pPr><w:sectPr><w:pgSz "
+            "w:w=\"1\"/></w:sectPr></w:pPr></w:p><w:p/><w:sectPr><w:titlePg/></w:sectPr>");
+    fixture::addStory(entries, "header", "first", "<w:p><w:r><w:t>Last section</w:t></w:r></w:p>");
+    fixture::write(entries, path("in.docx"));
+    EngineSession session;
+    session.editStory(path("in.docx"), 9, path("out.docx"),
+                      [](WordSelection &s) { s.TypeText("Section one"); });
+    const auto out = fixture::read(path("out.docx"));
+    const std::string doc = out.at("word/document.xml");
+    // The new default header belongs to the first section's properties inside the paragraph.
+    QVERIFY2(doc.find("<w:pPr><w:sectPr><w:headerReference w:type=\"default\"")
+                     != std::string::npos,
+             doc.c_str());
+    QCOMPARE(joined(paragraphTexts(out.at("word/header1.xml"))), std::string("Last section"));
+    QCOMPARE(joined(paragraphTexts(out.at("word/header2.xml"))), std::string("Section one"));
+}
+
+void TestHeaderFooter::referenceToAMissingPartGetsANewPart()
+{
+    auto entries = fixture::document("<w:p/><w:sectPr></w:sectPr>");
+    fixture::addStory(entries, "footer", "default", "<w:p/>");
+    entries.erase("word/footer1.xml");
+    fixture::write(entries, path("in.docx"));
+    EngineSession session;
+    session.editStory(path("in.docx"), 10, path("out.docx"),
+                      [](WordSelection &s) { s.TypeText("Fixed"); });
+    const auto out = fixture::read(path("out.docx"));
+    const std::string part = storyPartOf(out, "footer", "default");
+    QVERIFY(!part.empty());
+    QCOMPARE(joined(paragraphTexts(out.at(part))), std::string("Fixed"));
+    const std::string doc = out.at("word/document.xml");
+    QCOMPARE(doc.find("footerReference", doc.find("footerReference") + 20),
+             std::string::npos); // still one reference
+}
+
+void TestHeaderFooter::headerEditNeverTouchesFooter()
+{
+    auto entries = fixture::document("<w:p/><w:sectPr></w:sectPr>");
+    fixture::addStory(entries, "header", "default", "<w:p><w:r><w:t>H</w:t></w:r></w:p>");
+    fixture::addStory(entries, "footer", "default", "<w:p><w:r><w:t>F</w:t></w:r></w:p>");
+    fixture::write(entries, path("in.docx"));
+    EngineSession session;
+    session.editStory(path("in.docx"), 9, path("out.docx"), [](WordSelection &s) {
+        s.WholeStory();
+        s.TypeBackspace();
+        s.TypeText("New");
+    });
+    const auto before = fixture::rawEntries(path("in.docx"));
+    const auto after = fixture::rawEntries(path("out.docx"));
+    QCOMPARE(after.at("word/footer1.xml"), before.at("word/footer1.xml"));
+    QCOMPARE(after.at("word/document.xml"), before.at("word/document.xml"));
+    QCOMPARE(joined(paragraphTexts(fixture::read(path("out.docx")).at("word/header1.xml"))),
+             std::string("New"));
+}
+
+QTEST_GUILESS_MAIN(TestHeaderFooter)
+#include "tst_headerfooter.moc"

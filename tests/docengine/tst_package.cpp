@@ -1,0 +1,301 @@
+#include "enginetestutil.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Opening and saving packages: what is kept, what is refused, and that a failed save
+// never damages what was there.
+class TestPackage : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::string path(const char *name) const { return m_dir.filePath(name).toStdString(); }
+    static fixture::Entries richDocument();
+private slots:
+    void saveWithoutChangesKeepsEveryEntryByteIdentical();
+    void headerEditLeavesOtherEntriesByteIdenticalAndMarkupIntact();
+    void roundTripOfChangedPartKeepsWhitespacePrefixesAndIgnorable();
+    void badInputIsRefusedWithAClearError_data();
+    void badInputIsRefusedWithAClearError();
+    void zipBombPartIsRefusedBeforeInflating();
+    void missingFolderAndUnreadableInputs();
+    void refusedSavesLeaveTheTargetAlone();
+    void saveThatFailsMidwayKeepsTheOriginalAndLeavesNoTemporaryFile();
+    void replacingAFileKeepsItsPermissions();
+    void quitDiscardsUnsavedChanges();
+
+private:
+    // The engine refuses parts that inflate past this many bytes.
+    static size_t inflateBound() { return 256u << 20; }
+};
+
+fixture::Entries TestPackage::richDocument()
+{
+    auto entries = fixture::document(
+            R"(<w:p><w:r><w:t xml:space="preserve"> </w:t></w:r><w:r><w:t>Body</w:t></w:r></w:p>)"
+            R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr>)");
+    fixture::addStory(entries, "header", "default", "<w:p><w:r><w:t>Page</w:t></w:r></w:p>");
+    entries["word/media/image1.png"] = fixture::png();
+    entries["customXml/item1.xml"] = "<root><unknown a=\"1\"/></root>";
+    return entries;
+}
+
+void TestPackage::saveWithoutChangesKeepsEveryEntryByteIdentical()
+{
+    fixture::write(richDocument(), path("in.docx"));
+    EngineSession session;
+    auto app = session.automation->createApplication();
+    app->Documents().Open(path("in.docx")).SaveAs(path("out.docx"));
+    app->Quit();
+    QCOMPARE(fixture::rawEntries(path("out.docx")), fixture::rawEntries(path("in.docx")));
+}
+
+void TestPackage::headerEditLeavesOtherEntriesByteIdenticalAndMarkupIntact()
+{
+    auto entries = richDocument();
+    // Markup the engine does not know, a foreign prefix list and a single space.
+    std::string &doc = entries["word/document.xml"];
+    doc.replace(
+            doc.find("<w:document "), 12,
+            R"(<w:document xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:w14="urn:w14" mc:Ignorable="w14" )");
+    fixture::write(entries, path("in.docx"));
+    EngineSession session;
+    session.editStory(path("in.docx"), 9, path("out.docx"), [](WordSelection &s) {
+        s.EndKey(6);
+        s.TypeText("Memo");
+    });
+
+    const auto before = fixture::rawEntries(path("in.docx"));
+    const auto after = fixture::rawEntries(path("out.docx"));
+    QCOMPARE(after.size(), before.size());
+    for (const auto &[name, raw] : before)
+        if (name != "word/header1.xml")
+            QVERIFY2(after.at(name) == raw, name.c_str());
+    const auto out = fixture::read(path("out.docx"));
+    QCOMPARE(joined(paragraphTexts(out.at("word/header1.xml"))), std::string("PageMemo"));
+    QVERIFY(out.at("word/header1.xml")
+                    .rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>", 0)
+            == 0);
+}
+
+void TestPackage::roundTripOfChangedPartKeepsWhitespacePrefixesAndIgnorable()
+{
+    auto entries = fixture::document(
+            R"(<w:p><w:r><w:t xml:space="preserve"> </w:t></w:r></w:p><w:sectPr></w:sectPr>)");
+    std::string &doc = entries["word/document.xml"];
+    doc.replace(
+            doc.find("<w:document "), 12,
+            R"(<w:document xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:w14="urn:w14" mc:Ignorable="w14" )");
+    fixture::write(entries, path("in.docx"));
+    EngineSession session;
+    // Creating a header rewrites the main part (a new reference in sectPr).
+    session.editStory(path("in.docx"), 10, path("out.docx"),
+                      [](WordSelection &s) { s.TypeText("F"); });
+    const std::string out = fixture::read(path("out.docx")).at("word/document.xml");
+    QVERIFY(out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>", 0) == 0);
+    QVERIFY2(out.find(R"(<w:t xml:space="preserve"> </w:t>)") != std::string::npos, out.c_str());
+    QVERIFY(out.find(R"(mc:Ignorable="w14")") != std::string::npos);
+    QVERIFY(out.find(R"(xmlns:w14="urn:w14")") != std::string::npos);
+    QVERIFY2(out.find("\n") == std::string::npos, "no indentation is added");
+}
+
+void TestPackage::badInputIsRefusedWithAClearError_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    const auto zipOf = [&](const fixture::Entries &entries) {
+        fixture::write(entries, path("tmp.zip"));
+        return QByteArray::fromStdString(fixture::readFile(path("tmp.zip")));
+    };
+    const QByteArray good = zipOf(fixture::document("<w:p/>"));
+
+    QTest::newRow("plain text") << QByteArray("just some text") << "is not a Word document";
+    QTest::newRow("empty file") << QByteArray() << "is not a Word document";
+    QTest::newRow("truncated zip") << good.left(good.size() / 2) << "is damaged";
+    QByteArray ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    QByteArray encrypted = ole + QByteArray(504, '\0');
+    for (char c : QByteArray("EncryptedPackage"))
+        encrypted += QByteArray(1, c) + QByteArray(1, '\0');
+    QTest::newRow("encrypted package") << encrypted << "encrypted";
+    QTest::newRow("binary 97-2003 document") << ole + QByteArray(1024, '\0') << "97-2003";
+    auto noMain = fixture::document("<w:p/>");
+    noMain["_rels/.rels"]
+            = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)";
+    QTest::newRow("no main document part") << zipOf(noMain) << "no main document part";
+    auto broken = fixture::document("<w:p>");
+    QTest::newRow("malformed XML") << zipOf(broken) << "not well-formed";
+    auto dotdot = fixture::document("<w:p/>");
+    dotdot["../evil.txt"] = "x";
+    QTest::newRow("entry name with ..") << zipOf(dotdot) << "unsafe name";
+    auto spreadsheet = fixture::document("<w:p/>");
+    std::string &types = spreadsheet["[Content_Types].xml"];
+    types.replace(types.find("wordprocessingml.document.main+xml"), 34,
+                  "spreadsheetml.sheet.main+xml");
+    QTest::newRow("another office format") << zipOf(spreadsheet) << "is not a Word document";
+    auto strict = fixture::document("<w:p/>");
+    strict["_rels/.rels"]
+            = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument" Target="word/document.xml"/></Relationships>)";
+    QTest::newRow("strict namespaces") << zipOf(strict) << "Strict";
+}
+
+void TestPackage::badInputIsRefusedWithAClearError()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    fixture::writeFile(path("bad.docx"), bytes.toStdString());
+    EngineSession session;
+    auto app = session.automation->createApplication();
+    try {
+        app->Documents().Open(path("bad.docx"));
+        QFAIL("opening must fail");
+    } catch (const AutomationError &error) {
+        QVERIFY2(QString::fromStdString(error.description()).contains(expected),
+                 error.description().c_str());
+        QVERIFY(QString::fromStdString(error.description()).contains("bad.docx"));
+    }
+}
+
+void TestPackage::zipBombPartIsRefusedBeforeInflating()
+{
+    auto entries = fixture::document("<w:p/>");
+    // Highly compressible: a few hundred kilobytes that inflate past the bound.
+    entries["word/document.xml"] += std::string(inflateBound() + 1, ' ');
+    fixture::write(entries, path("bomb.docx"));
+    QVERIFY(QFileInfo(QString::fromStdString(path("bomb.docx"))).size() < 2 * 1024 * 1024);
+    EngineSession session;
+    auto app = session.automation->createApplication();
+    try {
+        app->Documents().Open(path("bomb.docx"));
+        QFAIL("opening must fail");
+    } catch (const AutomationError &error) {
+        QVERIFY2(QString::fromStdString(error.description()).contains("sane size"),
+                 error.description().c_str());
+    }
+}
+
+void TestPackage::missingFolderAndUnreadableInputs()
+{
+    EngineSession session;
+    auto app = session.automation->createApplication();
+    const auto refuses = [&](const std::string &p, const char *expected) {
+        try {
+            app->Documents().Open(p);
+            return std::string("opened");
+        } catch (const AutomationError &error) {
+            return error.description().find(expected) != std::string::npos ? std::string()
+                                                                           : error.description();
+        }
+    };
+    QCOMPARE(refuses(path("absent.docx"), "could not be found"), std::string());
+    QCOMPARE(refuses(m_dir.path().toStdString(), "is a folder"), std::string());
+    fixture::write(fixture::document("<w:p/>"), path("locked.docx"));
+    ::chmod(path("locked.docx").c_str(), 0);
+    if (::geteuid() != 0) // root reads anything
+        QCOMPARE(refuses(path("locked.docx"), "permission denied"), std::string());
+    ::chmod(path("locked.docx").c_str(), 0644);
+}
+
+void TestPackage::refusedSavesLeaveTheTargetAlone()
+{
+    fixture::write(fixture::document("<w:p/><w:sectPr></w:sectPr>"), path("src.docx"));
+    fixture::writeFile(path("readonly.docx"), "original");
+    ::chmod(path("readonly.docx").c_str(), 0444);
+
+    EngineSession session;
+    auto app = session.automation->createApplication();
+    WordDocument &document = app->Documents().Open(path("src.docx"));
+    document.ActiveWindow().ActivePane().View().setSeekView(9);
+    document.ActiveWindow().Selection().TypeText("x");
+    const auto saveFails = [&](const std::string &target, const char *expected) {
+        try {
+            document.SaveAs(target);
+            return std::string("saved");
+        } catch (const AutomationError &error) {
+            return error.description().find(expected) != std::string::npos ? std::string()
+                                                                           : error.description();
+        }
+    };
+    QCOMPARE(saveFails(path("readonly.docx"), "read-only"), std::string());
+    QCOMPARE(fixture::readFile(path("readonly.docx")), std::string("original"));
+    QCOMPARE(saveFails(path("no/such/folder/out.docx"), "does not exist"), std::string());
+    QCOMPARE(saveFails(m_dir.path().toStdString(), "folder"), std::string());
+    app->Quit();
+}
+
+void TestPackage::saveThatFailsMidwayKeepsTheOriginalAndLeavesNoTemporaryFile()
+{
+    auto entries = fixture::document("<w:p/><w:sectPr></w:sectPr>");
+    entries["word/media/big.bin"] = std::string(200000, 'x') + fixture::png();
+    fixture::write(entries, path("full.docx"));
+    const std::string original = fixture::readFile(path("full.docx"));
+
+    EngineSession session;
+    auto app = session.automation->createApplication();
+    WordDocument &document = app->Documents().Open(path("full.docx"));
+    document.ActiveWindow().ActivePane().View().setSeekView(9);
+    document.ActiveWindow().Selection().TypeText("x");
+
+    // A file-size limit makes the write fail part way, as a full disk does.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tight = old;
+    tight.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &tight);
+    bool failed = false;
+    try {
+        document.SaveAs(path("full.docx"));
+    } catch (const AutomationError &error) {
+        failed = true;
+        QVERIFY2(error.description().find("full.docx") != std::string::npos,
+                 error.description().c_str());
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(failed);
+    QCOMPARE(fixture::readFile(path("full.docx")), original);
+    QCOMPARE(QDir(m_dir.path()).entryList(QStringList{".~fq*"}, QDir::Files | QDir::Hidden),
+             QStringList());
+    app->Quit();
+}
+
+void TestPackage::replacingAFileKeepsItsPermissions()
+{
+    fixture::write(fixture::document("<w:p/><w:sectPr></w:sectPr>"), path("perm.docx"));
+    ::chmod(path("perm.docx").c_str(), 0640);
+    EngineSession session;
+    session.editStory(path("perm.docx"), 9, path("perm.docx"),
+                      [](WordSelection &s) { s.TypeText("x"); });
+    struct stat info
+    {
+    };
+    ::stat(path("perm.docx").c_str(), &info);
+    QCOMPARE(info.st_mode & 0777, 0640u);
+    QCOMPARE(joined(paragraphTexts(fixture::read(path("perm.docx")).at("word/header1.xml"))),
+             std::string("x"));
+}
+
+void TestPackage::quitDiscardsUnsavedChanges()
+{
+    fixture::write(fixture::document("<w:p/><w:sectPr></w:sectPr>"), path("q.docx"));
+    const std::string original = fixture::readFile(path("q.docx"));
+    EngineSession session;
+    auto app = session.automation->createApplication();
+    WordDocument &document = app->Documents().Open(path("q.docx"));
+    document.ActiveWindow().ActivePane().View().setSeekView(9);
+    document.ActiveWindow().Selection().TypeText("never saved");
+    QVERIFY(!document.Saved());
+    app->Quit();
+    QCOMPARE(fixture::readFile(path("q.docx")), original);
+    QVERIFY_THROWS_EXCEPTION(AutomationError, app->ActiveDocument());
+    QVERIFY_THROWS_EXCEPTION(AutomationError, session.automation->attachToRunning());
+}
+
+QTEST_GUILESS_MAIN(TestPackage)
+#include "tst_package.moc"
