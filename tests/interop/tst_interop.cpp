@@ -2,7 +2,8 @@
 //
 // Slow (LibreOffice starts once per document) and dependent on outside programs, so it
 // carries the ctest label "interop". A missing reader fails the test with the package to
-// install; FOLIOQUILL_SKIP_INTEROP skips it on machines that cannot have them.
+// install; FOLIOQUILL_SKIP_INTEROP skips it on machines that cannot have them, and
+// FOLIOQUILL_KEEP_INTEROP_OUTPUT keeps the written documents for a closer look.
 
 #include "editingframe.h"
 #include "engine.h"
@@ -149,6 +150,10 @@ private slots:
                  "/usr/bin/python3 cannot import docx: the interop checks need the Debian "
                  "package python3-docx (see tools/setup-debian.sh)");
         QVERIFY(m_folder.isValid());
+        if (qEnvironmentVariableIsSet("FOLIOQUILL_KEEP_INTEROP_OUTPUT")) {
+            m_folder.setAutoRemove(false);
+            qInfo("documents kept in %s", qPrintable(m_folder.path()));
+        }
         m_libreOffice = std::make_unique<LibreOffice>(path(QStringLiteral("profile")));
     }
 
