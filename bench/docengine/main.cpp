@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,24 +89,42 @@ double copyPass(const std::vector<fs::path> &documents, const fs::path &scratch)
     });
 }
 
-// Returns the time, or a negative value after reporting the documents that failed.
-double enginePass(WordAutomation &automation, const std::vector<fs::path> &documents,
-                  const fs::path &output)
+// The corpus generator names files NNN-kind.docx; other corpora fall into one group.
+std::string kindOf(const fs::path &document)
 {
+    const std::string stem = document.stem().string();
+    const size_t dash = stem.rfind('-');
+    return dash == std::string::npos ? std::string("all") : stem.substr(dash + 1);
+}
+
+struct EngineTimes
+{
+    double total = 0;
+    std::map<std::string, std::pair<int, double>> byKind; // documents, seconds
     int failures = 0;
-    const double seconds = secondsOf([&] {
-        for (const fs::path &document : documents) {
+};
+
+EngineTimes enginePass(WordAutomation &automation, const std::vector<fs::path> &documents,
+                       const fs::path &output)
+{
+    EngineTimes times;
+    for (const fs::path &document : documents) {
+        const double seconds = secondsOf([&] {
             try {
                 AddHeaderThenFooter(automation, document.string(),
                                     (output / document.filename()).string());
             } catch (const AutomationError &error) {
-                ++failures;
+                ++times.failures;
                 std::cerr << document.string() << ": error " << error.number() << ": "
                           << error.description() << '\n';
             }
-        }
-    });
-    return failures == 0 ? seconds : -1.0;
+        });
+        times.total += seconds;
+        auto &[count, kindSeconds] = times.byKind[kindOf(document)];
+        ++count;
+        kindSeconds += seconds;
+    }
+    return times;
 }
 
 std::uintmax_t totalBytes(const std::vector<fs::path> &documents)
@@ -140,22 +159,27 @@ int main(int argc, char **argv)
     MemoryClipboard clipboard;
     const std::unique_ptr<WordAutomation> automation = createEngineAutomation(clipboard);
     double bestCopy = 0;
-    double bestEngine = 0;
+    EngineTimes bestEngine;
     for (int round = 0; round < options.rounds; ++round) {
         const double copy = copyPass(documents, freshFolder(options.work / "copy"));
-        const double engine = enginePass(*automation, documents, freshFolder(options.work / "out"));
-        if (engine < 0)
+        const EngineTimes engine
+                = enginePass(*automation, documents, freshFolder(options.work / "out"));
+        if (engine.failures != 0)
             return 1;
         bestCopy = round == 0 ? copy : std::min(bestCopy, copy);
-        bestEngine = round == 0 ? engine : std::min(bestEngine, engine);
+        if (round == 0 || engine.total < bestEngine.total)
+            bestEngine = engine;
     }
 
     std::printf("%zu documents, %.1f MB, best of %d rounds\n", documents.size(),
                 static_cast<double>(totalBytes(documents)) / 1e6, options.rounds);
     printRow("copy each file twice, fsync", bestCopy, documents.size());
-    printRow("engine header + footer", bestEngine, documents.size());
-    std::printf("%-28s %9.2fx (target <= 4x)\n", "engine / copy time", bestEngine / bestCopy);
+    printRow("engine header + footer", bestEngine.total, documents.size());
+    for (const auto &[kind, timing] : bestEngine.byKind)
+        std::printf("  %-26s %9.3f s %10.1f docs/s  (%d documents)\n", kind.c_str(), timing.second,
+                    timing.first / timing.second, timing.first);
+    std::printf("%-28s %9.2fx (target <= 4x)\n", "engine / copy time", bestEngine.total / bestCopy);
     std::printf("RESULT documents=%zu copy_seconds=%.6f engine_seconds=%.6f\n", documents.size(),
-                bestCopy, bestEngine);
+                bestCopy, bestEngine.total);
     return 0;
 }
