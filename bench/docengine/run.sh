@@ -53,3 +53,6 @@ awk -v n="$documents" -v c="$copy_s" -v e="$engine_s" -v p="$python_s" \
     printf "%-40s %10.2f   target >= 20    %s\n", "engine docs/s / python-docx docs/s", p / e,
         (p / e >= 20 ? "met" : "MISSED")
 }'
+echo
+echo "engine by document kind:"
+grep '^  ' <<<"$engine_out"
