@@ -68,7 +68,8 @@ pugi::xml_node firstSectionProperties(pugi::xml_node body, const wml::Names &nam
 pugi::xml_node findReference(pugi::xml_node sect, const wml::Names &names, const char *reference,
                              const char *type)
 {
-    for (pugi::xml_node child : sect.children(names.w(reference).c_str())) {
+    const std::string childName = names.w(reference); // the iterator keeps the pointer
+    for (pugi::xml_node child : sect.children(childName.c_str())) {
         const char *value = child.attribute(names.w("type").c_str()).value();
         const std::string childType = *value ? value : "default";
         if (childType == type)
@@ -84,7 +85,8 @@ bool styleExists(WordPackage &package, const char *styleId)
         return false;
     pugi::xml_node root = package.xml(stylesPart).document_element();
     wml::Names names(root);
-    for (pugi::xml_node style : root.children(names.w("style").c_str()))
+    const std::string styleName = names.w("style"); // the iterator keeps the pointer
+    for (pugi::xml_node style : root.children(styleName.c_str()))
         if (std::strcmp(style.attribute(names.w("styleId").c_str()).value(), styleId) == 0)
             return true;
     return false;

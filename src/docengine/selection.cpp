@@ -195,9 +195,11 @@ void EngineSelection::ClearFormatting()
                 pPr.remove_child(child);
             child = next;
         }
-        if (m_wholeStory)
-            for (pugi::xml_node run : paragraph.children(names.w("r").c_str()))
-                run.remove_child(names.w("rPr").c_str());
+        if (!m_wholeStory)
+            continue;
+        const std::string runName = names.w("r"); // the iterator keeps the pointer
+        for (pugi::xml_node run : paragraph.children(runName.c_str()))
+            run.remove_child(names.w("rPr").c_str());
     }
     touch();
 }

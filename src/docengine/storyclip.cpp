@@ -72,7 +72,8 @@ std::string usedStylesXml(WordPackage &package, const Story &story, const wml::N
     pugi::xml_node stylesRoot = package.xml(stylesPart).document_element();
     const wml::Names names(stylesRoot);
     std::map<std::string, pugi::xml_node> styles;
-    for (pugi::xml_node style : stylesRoot.children(names.w("style").c_str()))
+    const std::string styleName = names.w("style"); // the iterator keeps the pointer
+    for (pugi::xml_node style : stylesRoot.children(styleName.c_str()))
         styles[style.attribute(names.w("styleId").c_str()).value()] = style;
 
     std::set<std::string> wanted;
@@ -284,10 +285,12 @@ void addMissingStyles(WordPackage &package, const std::string &stylesXml)
     if (sourceNames.wPrefix() != targetNames.wPrefix())
         return; // styles written under another prefix would not be understood here
     std::set<std::string> present;
-    for (pugi::xml_node style : targetRoot.children(targetNames.w("style").c_str()))
+    const std::string targetStyle = targetNames.w("style"); // the iterator keeps the pointer
+    for (pugi::xml_node style : targetRoot.children(targetStyle.c_str()))
         present.insert(style.attribute(targetNames.w("styleId").c_str()).value());
     bool added = false;
-    for (pugi::xml_node style : sourceRoot.children(sourceNames.w("style").c_str()))
+    const std::string sourceStyle = sourceNames.w("style");
+    for (pugi::xml_node style : sourceRoot.children(sourceStyle.c_str()))
         if (!present.count(style.attribute(sourceNames.w("styleId").c_str()).value())) {
             targetRoot.append_copy(style);
             added = true;

@@ -29,6 +29,7 @@ private slots:
     void saveThatFailsMidwayKeepsTheOriginalAndLeavesNoTemporaryFile();
     void replacingAFileKeepsItsPermissions();
     void quitDiscardsUnsavedChanges();
+    void fontNamesAreTheInstalledFamilies();
 
 private:
     // The engine refuses parts that inflate past this many bytes.
@@ -295,6 +296,19 @@ void TestPackage::quitDiscardsUnsavedChanges()
     QCOMPARE(fixture::readFile(path("q.docx")), original);
     QVERIFY_THROWS_EXCEPTION(AutomationError, app->ActiveDocument());
     QVERIFY_THROWS_EXCEPTION(AutomationError, session.automation->attachToRunning());
+}
+
+void TestPackage::fontNamesAreTheInstalledFamilies()
+{
+    EngineSession session;
+    auto app = session.automation->createApplication();
+    const std::vector<std::string> fonts = app->FontNames();
+    QVERIFY(!fonts.empty());
+    QVERIFY(std::is_sorted(fonts.begin(), fonts.end()));
+    QVERIFY(std::adjacent_find(fonts.begin(), fonts.end()) == fonts.end());
+    // fonts-dejavu-core is installed with the build dependencies.
+    QVERIFY(std::find(fonts.begin(), fonts.end(), "DejaVu Sans") != fonts.end());
+    app->Quit();
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int SofficeTimeoutMs = 90'000;
 constexpr int PythonTimeoutMs = 30'000;
-const char *const SystemPython = "/usr/bin/python3";
 
 QString processFailure(QProcess &process, const QString &what)
 {
@@ -145,11 +144,15 @@ LibreOfficeReading LibreOffice::read(const QString &document, const QString &out
     return reading;
 }
 
+QString systemPython()
+{
+    return QStringLiteral(FOLIOQUILL_SYSTEM_PYTHON3);
+}
+
 QJsonObject readWithPythonDocx(const QString &document, QString *error)
 {
     QProcess python;
-    python.start(QString::fromLatin1(SystemPython),
-                 {QStringLiteral(FOLIOQUILL_READ_DOCX_SCRIPT), document});
+    python.start(systemPython(), {QStringLiteral(FOLIOQUILL_READ_DOCX_SCRIPT), document});
     if (!finishedCleanly(python, PythonTimeoutMs)) {
         *error = processFailure(python, QStringLiteral("python-docx reader"));
         return {};

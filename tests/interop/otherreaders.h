@@ -41,7 +41,10 @@ private:
 std::optional<QString> htmlDivText(const QString &html, const QString &title,
                                    bool *hasImage = nullptr);
 
-// Runs the python-docx reader script on document with /usr/bin/python3 (Debian's
-// python3-docx is installed for that interpreter only). Returns its JSON reading, or an
-// empty object and the reason in error.
+// The interpreter Debian's python3-docx belongs to: /usr/bin/python3 when it exists,
+// never merely the first python3 on the PATH.
+QString systemPython();
+
+// Runs the python-docx reader script on document with systemPython(). Returns its JSON reading, or
+// an empty object and the reason in error.
 QJsonObject readWithPythonDocx(const QString &document, QString *error);

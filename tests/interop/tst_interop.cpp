@@ -144,10 +144,10 @@ private slots:
         QVERIFY2(!LibreOffice::executable().isEmpty(),
                  "soffice not found: the interop checks need LibreOffice "
                  "(Debian package libreoffice-writer-nogui, see tools/setup-debian.sh)");
-        QVERIFY2(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+        QVERIFY2(QProcess::execute(systemPython(),
                                    {QStringLiteral("-c"), QStringLiteral("import docx")})
                          == 0,
-                 "/usr/bin/python3 cannot import docx: the interop checks need the Debian "
+                 "the system python3 cannot import docx: the interop checks need the Debian "
                  "package python3-docx (see tools/setup-debian.sh)");
         QVERIFY(m_folder.isValid());
         if (qEnvironmentVariableIsSet("FOLIOQUILL_KEEP_INTEROP_OUTPUT")) {

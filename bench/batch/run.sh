@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Throughput of the batch run: the processing layer against the same calls made straight on
+# the engine, then the folioquill-batch command on the same corpus, timed end to end.
+#
+#     bench/batch/run.sh [CORPUS_DIR]
+#
+# Without a corpus, the engine benchmark's generator writes one (bench/docengine).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build=${FOLIOQUILL_BUILD_DIR:-build/release}
+corpus=${1:-$build/bench/corpus}
+rounds=${FOLIOQUILL_BENCH_ROUNDS:-3}
+
+if [ ! -x "$build/bench/batch/bench_batch" ] || [ ! -x "$build/src/batch/folioquill-batch" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target bench_batch folioquill-batch
+fi
+if [ ! -d "$corpus" ] || [ -z "$(ls "$corpus"/*.docx 2>/dev/null)" ]; then
+    generator=bench/docengine/gen_corpus.py
+    if [ ! -f "$generator" ]; then
+        echo "no corpus in $corpus and no $generator to make one" >&2
+        exit 2
+    fi
+    /usr/bin/python3 "$generator" "$corpus"
+fi
+
+"$build/bench/batch/bench_batch" "$corpus" "$rounds"
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+start=$(date +%s.%N)
+"$build/src/batch/folioquill-batch" --header-text Confidential --footer-text "Page footer" \
+    --extension docx --output-folder "$out" "$corpus" 2>/dev/null
+end=$(date +%s.%N)
+count=$(ls "$out" | wc -l)
+echo "folioquill-batch     $(echo "$end - $start" | bc) s for $count documents (process start included)"

@@ -1,0 +1,152 @@
+#include "batchcommand.h"
+
+#include "batchrun.h"
+#include "conversions.h"
+#include "filesystem.h"
+#include "folderwalk.h"
+#include "messages.h"
+#include "settingsstore.h"
+#include "terminalreporter.h"
+#include "textformat.h"
+#include "word1.h"
+#include "wordconnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString absolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+class CommandJobOptions : public JobOptions
+{
+public:
+    explicit CommandJobOptions(const BatchCommand &command)
+        : m_command(command)
+    {
+    }
+
+    StorySource source(Story story) override { return m_command.request(story).source; }
+    QString text(Story story) override { return m_command.request(story).text; }
+    QString templatePath(Story story) override
+    {
+        const QString path = m_command.request(story).templatePath;
+        return path.isEmpty() ? path : absolute(path);
+    }
+    bool clearFirst(Story story) override { return m_command.request(story).clearFirst; }
+    bool saveToFolder() override { return !m_command.overwrite; }
+    bool overwrite() override { return m_command.overwrite; }
+    QString outputFolder() override
+    {
+        return m_command.overwrite ? QString() : absolute(m_command.outputFolder);
+    }
+
+private:
+    const BatchCommand &m_command;
+};
+
+class PathList : public DocumentListSource
+{
+public:
+    int count() override { return int(paths.size()); }
+    QString entry(int index) override { return paths.at(index - 1); }
+
+    QStringList paths;
+};
+
+struct FormatKeys
+{
+    QString fontName, fontSize, style, alignment, color;
+};
+
+FormatKeys keysOf(Story story)
+{
+    using namespace SettingsKeys;
+    if (story == Story::Header)
+        return {HeaderFontStyle, HeaderFontSize, HeaderTypeStyle, HeaderAlignment, HeaderColor};
+    return {FooterFontStyle, FooterFontSize, FooterTypeStyle, FooterAlignment, FooterColor};
+}
+
+// Command-line values first, then what the format dialogs stored, then the defaults.
+TextFormat resolveFormat(const StoryRequest &request, Story story, const SettingsStore &settings,
+                         Dialogs &dialogs)
+{
+    const TextFormat defaults;
+    const FormatKeys keys = keysOf(story);
+    TextFormat format;
+    format.fontName = request.fontName.value_or(settings.value(keys.fontName, defaults.fontName));
+    format.fontSize = request.fontSize.value_or(settings.value(keys.fontSize, defaults.fontSize));
+    format.style = request.style.value_or(settings.value(keys.style, defaults.style));
+    format.alignment
+            = request.alignment.value_or(settings.value(keys.alignment, defaults.alignment));
+    if (request.color) {
+        format.color = *request.color;
+    } else {
+        const QString stored = settings.value(keys.color, QStringLiteral("0"));
+        try {
+            format.color = textToLong(stored);
+        } catch (...) {
+            ShowMessage(dialogs,
+                        QStringLiteral("The stored colour \"%1\" (%2) is not a colour "
+                                       "number; black is used.")
+                                .arg(stored, keys.color));
+        }
+    }
+    return format;
+}
+
+// Expands folders into their documents. False when an input was missing or held none.
+bool gatherDocuments(const BatchCommand &command, Dialogs &dialogs, QStringList &documents)
+{
+    bool allFound = true;
+    for (const QString &input : command.inputs) {
+        const QString path = absolute(input);
+        if (IsDirectory(path)) {
+            const QStringList found = FindDocuments(path, command.extension);
+            if (found.isEmpty()) {
+                ShowMessage(dialogs,
+                            QStringLiteral("No documents named *.%1 in %2.")
+                                    .arg(command.extension, path));
+                allFound = false;
+            }
+            documents += found;
+        } else if (FileExists(path)) {
+            documents.append(path);
+        } else {
+            ShowMessage(dialogs, QStringLiteral("%1 does not exist.").arg(path));
+            allFound = false;
+        }
+    }
+    return allFound;
+}
+
+} // namespace
+
+int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Clipboard &clipboard,
+                    const SettingsStore &settings, TerminalReporter &reporter)
+{
+    if (!command.overwrite && !IsDirectory(absolute(command.outputFolder))) {
+        ShowMessage(reporter,
+                    QStringLiteral("The output folder %1 does not exist.")
+                            .arg(absolute(command.outputFolder)));
+        return ExitStatus::BadUsage;
+    }
+    if (!CheckWordInstalled(automation, reporter))
+        return ExitStatus::SomeFailed;
+
+    PathList list;
+    const bool allFound = gatherDocuments(command, reporter, list.paths);
+
+    FixedTextFormat headerFormat(resolveFormat(command.header, Story::Header, settings, reporter));
+    FixedTextFormat footerFormat(resolveFormat(command.footer, Story::Footer, settings, reporter));
+    Word1 word1(automation, clipboard, reporter, headerFormat, footerFormat);
+    BatchRun batch(automation, word1, clipboard, reporter, reporter);
+    CommandJobOptions options(command);
+    const BatchResult result = batch.PushButton9_Click(options, list);
+
+    return allFound && result.everyDocumentWritten() ? ExitStatus::AllWritten
+                                                     : ExitStatus::SomeFailed;
+}

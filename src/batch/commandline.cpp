@@ -1,0 +1,240 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace {
+
+struct StoryOptions
+{
+    QCommandLineOption text;
+    QCommandLineOption templatePath;
+    QCommandLineOption clear;
+    QCommandLineOption none;
+    QCommandLineOption font;
+    QCommandLineOption size;
+    QCommandLineOption color;
+    QCommandLineOption style;
+    QCommandLineOption align;
+
+    explicit StoryOptions(const QString &story)
+        : text(story + "-text", {}, "TEXT")
+        , templatePath(story + "-template", {}, "FILE")
+        , clear("clear-" + story)
+        , none("no-" + story)
+        , font(story + "-font", {}, "NAME")
+        , size(story + "-size", {}, "POINTS")
+        , color(story + "-color", {}, "COLOR")
+        , style(story + "-style", {}, "STYLE")
+        , align(story + "-align", {}, "ALIGN")
+    {
+    }
+
+    QList<QCommandLineOption> all() const
+    {
+        return {text, templatePath, clear, none, font, size, color, style, align};
+    }
+};
+
+// The canonical spelling of value among choices, compared without regard to case.
+std::optional<QString> choose(const QString &value, const QStringList &choices)
+{
+    for (const QString &choice : choices) {
+        if (choice.compare(value, Qt::CaseInsensitive) == 0)
+            return choice;
+    }
+    return std::nullopt;
+}
+
+// A signed decimal colour number (red in the low byte), or #RRGGBB.
+std::optional<std::int32_t> parseColor(const QString &text)
+{
+    static const QRegularExpression hex(QStringLiteral("^#([0-9a-fA-F]{6})$"));
+    const QRegularExpressionMatch match = hex.match(text);
+    if (match.hasMatch()) {
+        const uint rgb = match.captured(1).toUInt(nullptr, 16);
+        const uint red = (rgb >> 16) & 0xff;
+        const uint green = (rgb >> 8) & 0xff;
+        const uint blue = rgb & 0xff;
+        return std::int32_t(red | (green << 8) | (blue << 16));
+    }
+    bool ok = false;
+    const int number = text.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+bool isFontSize(const QString &text)
+{
+    static const QRegularExpression size(QStringLiteral("^[0-9]{1,4}(\\.[0-9]+)?$"));
+    return size.match(text).hasMatch() && text.toDouble() > 0;
+}
+
+// Reads one story's options into request; returns an error text or nothing.
+QString readStory(const QCommandLineParser &parser, const StoryOptions &options,
+                  const QString &story, StoryRequest &request)
+{
+    const int sources = int(parser.isSet(options.text)) + int(parser.isSet(options.templatePath))
+            + int(parser.isSet(options.none));
+    if (sources != 1) {
+        return QStringLiteral("say what goes into the %1: exactly one of --%1-text, "
+                              "--%1-template or --no-%1")
+                .arg(story);
+    }
+    if (parser.isSet(options.text)) {
+        request.source = StorySource::Text;
+        request.text = parser.value(options.text);
+    } else if (parser.isSet(options.templatePath)) {
+        request.source = StorySource::Template;
+        request.templatePath = parser.value(options.templatePath);
+        if (request.templatePath.isEmpty())
+            return QStringLiteral("--%1-template needs a file").arg(story);
+    }
+    request.clearFirst = parser.isSet(options.clear);
+
+    if (parser.isSet(options.font)) {
+        request.fontName = parser.value(options.font);
+        if (request.fontName->trimmed().isEmpty())
+            return QStringLiteral("--%1-font needs a font name").arg(story);
+    }
+    if (parser.isSet(options.size)) {
+        request.fontSize = parser.value(options.size);
+        if (!isFontSize(*request.fontSize))
+            return QStringLiteral("--%1-size takes a size in points, such as 12 or 10.5")
+                    .arg(story);
+    }
+    if (parser.isSet(options.color)) {
+        request.color = parseColor(parser.value(options.color));
+        if (!request.color)
+            return QStringLiteral("--%1-color takes #RRGGBB or a colour number").arg(story);
+    }
+    if (parser.isSet(options.style)) {
+        request.style
+                = choose(parser.value(options.style), {"Regular", "Bold", "Italic", "Underline"});
+        if (!request.style)
+            return QStringLiteral("--%1-style takes Regular, Bold, Italic or Underline").arg(story);
+    }
+    if (parser.isSet(options.align)) {
+        request.alignment
+                = choose(parser.value(options.align), {"Left", "Center", "Right", "Justify"});
+        if (!request.alignment)
+            return QStringLiteral("--%1-align takes Left, Center, Right or Justify").arg(story);
+    }
+    return {};
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption outputFolder("output-folder", {}, "DIR");
+    const QCommandLineOption overwrite("overwrite");
+    const QCommandLineOption extension("extension", {}, "EXT", "doc");
+    const StoryOptions header("header");
+    const StoryOptions footer("footer");
+    parser.addOptions({help, outputFolder, overwrite, extension});
+    parser.addOptions(header.all());
+    parser.addOptions(footer.all());
+
+    ParsedCommandLine parsed;
+    const auto fail = [&parsed](const QString &error) {
+        parsed.outcome = ParsedCommandLine::Outcome::UsageError;
+        parsed.error = error;
+        return parsed;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        parsed.outcome = ParsedCommandLine::Outcome::Help;
+        return parsed;
+    }
+
+    BatchCommand &command = parsed.command;
+    if (QString error = readStory(parser, header, "header", command.header); !error.isEmpty())
+        return fail(error);
+    if (QString error = readStory(parser, footer, "footer", command.footer); !error.isEmpty())
+        return fail(error);
+    if (command.header.source == StorySource::None && command.footer.source == StorySource::None)
+        return fail(QStringLiteral("--no-header and --no-footer together leave nothing to do"));
+
+    if (parser.isSet(outputFolder) == parser.isSet(overwrite))
+        return fail(QStringLiteral("choose where results go: --output-folder DIR or --overwrite"));
+    command.overwrite = parser.isSet(overwrite);
+    command.outputFolder = parser.value(outputFolder);
+    if (!command.overwrite && command.outputFolder.isEmpty())
+        return fail(QStringLiteral("--output-folder needs a folder"));
+
+    command.extension = parser.value(extension);
+    if (command.extension.startsWith(QLatin1Char('.')))
+        command.extension.remove(0, 1);
+    if (command.extension.isEmpty() || command.extension.contains(QLatin1Char('/')))
+        return fail(QStringLiteral("--extension takes an extension such as doc, docx or *"));
+
+    command.inputs = parser.positionalArguments();
+    if (command.inputs.isEmpty())
+        return fail(QStringLiteral("name at least one document or folder"));
+
+    parsed.outcome = ParsedCommandLine::Outcome::Run;
+    return parsed;
+}
+
+QString helpText()
+{
+    return QStringLiteral(R"(Usage: folioquill-batch [OPTIONS] PATH...
+
+Puts a header, a footer or both into many Word documents (.docx, .docm, .dotx,
+.dotm) in one run, without a desktop. PATH is a document or a folder; a folder
+is searched with all its sub-folders for files named *.EXT (see --extension).
+
+Header (exactly one of the first three):
+  --header-text TEXT       Type TEXT into the header, after what is there.
+                           Line breaks in TEXT start new paragraphs.
+  --header-template FILE   Replace the header by the header of document FILE
+                           (logos, fields and tables come along).
+  --no-header              Leave headers as they are.
+  --clear-header           With --header-text: remove the existing header first.
+                           A template always replaces the header.
+  --header-font NAME       Font name.                      Default: Arial
+  --header-size POINTS     Font size, such as 12 or 10.5.  Default: 12
+  --header-color COLOR     #RRGGBB, or a colour number with red in the lowest
+                           byte (255 is red).              Default: black
+  --header-style STYLE     Regular, Bold, Italic or Underline. Default: Regular
+  --header-align ALIGN     Left, Center, Right or Justify. Default: Left
+                           Left keeps the paragraph's own alignment.
+  The format applies to typed text and to a pasted template header. Values
+  not given come from the last choices of Folioquill's format dialogs, if
+  any were stored, else from the defaults above.
+
+Footer: the same options with "footer" in place of "header":
+  --footer-text, --footer-template, --no-footer, --clear-footer,
+  --footer-font, --footer-size, --footer-color, --footer-style, --footer-align
+
+Where results go (exactly one):
+  --output-folder DIR      Write each result into the existing folder DIR under
+                           its own file name; the documents stay unchanged.
+  --overwrite              Write each result over its document.
+
+Finding documents in folders:
+  --extension EXT          Files named *.EXT, without regard to case. Default:
+                           doc. A three-letter EXT also finds longer extensions
+                           that begin with it, so doc finds .doc, .docx and
+                           .docm. * finds every file. Files whose names begin
+                           with ~ or . are skipped.
+
+  -h, --help               Show this text.
+
+Messages, with the texts of the desktop program, and a progress bar (on a
+terminal) go to standard error; "Done." ends a run. The command never asks
+anything and uses a clipboard of its own, never the desktop's.
+
+Exit status:
+  0  every document was written
+  1  a document was skipped or failed, an input was missing or held no
+     documents, or a template does not exist
+  2  bad usage (including an output folder that does not exist)
+)");
+}

@@ -1,0 +1,38 @@
+#include "batchcommand.h"
+#include "commandline.h"
+#include "engine.h"
+#include "memoryclipboard.h"
+#include "qsettingsbackend.h"
+#include "settingsstore.h"
+#include "terminal.h"
+#include "terminalreporter.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const ParsedCommandLine parsed = parseCommandLine(QCoreApplication::arguments());
+    switch (parsed.outcome) {
+    case ParsedCommandLine::Outcome::Help:
+        std::fputs(qPrintable(helpText()), stdout);
+        return ExitStatus::AllWritten;
+    case ParsedCommandLine::Outcome::UsageError:
+        std::fprintf(stderr, "folioquill-batch: %s\nTry 'folioquill-batch --help'.\n",
+                     qPrintable(parsed.error));
+        return ExitStatus::BadUsage;
+    case ParsedCommandLine::Outcome::Run:
+        break;
+    }
+
+    // A clipboard of the process's own: a run must not disturb, or be disturbed by, the
+    // desktop's clipboard.
+    MemoryClipboard clipboard;
+    const auto automation = createEngineAutomation(clipboard);
+    QSettingsBackend settingsBackend;
+    const SettingsStore settings(settingsBackend);
+    TerminalReporter reporter(stderr, stderrIsTerminal(), terminalColumns());
+    return RunBatchCommand(parsed.command, *automation, clipboard, settings, reporter);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "stories.h"
+
+#include <QString>
+
+// What a batch run reads and shows. The desktop program backs these with its main window,
+// the batch command with its command line and terminal. Values are read at the moment
+// each is needed, not once per run.
+
+// Where a story's content comes from. The desktop program always has Text or Template;
+// the batch command may leave a story out.
+enum class StorySource { Text, Template, None };
+
+// The Job options.
+class JobOptions
+{
+public:
+    virtual ~JobOptions() = default;
+    virtual StorySource source(Story story) = 0;
+    // The typed text; may hold several lines.
+    virtual QString text(Story story) = 0;
+    virtual QString templatePath(Story story) = 0;
+    // Whether typed text replaces the existing story instead of following it.
+    virtual bool clearFirst(Story story) = 0;
+    // Exactly one of the two save modes is selected.
+    virtual bool saveToFolder() = 0;
+    virtual bool overwrite() = 0;
+    virtual QString outputFolder() = 0;
+};
+
+// The Document list: ordered paths, numbered from 1.
+class DocumentListSource
+{
+public:
+    virtual ~DocumentListSource() = default;
+    virtual int count() = 0;
+    virtual QString entry(int index) = 0;
+};
+
+// Progress and busy state of a run.
+class BatchView
+{
+public:
+    virtual ~BatchView() = default;
+    virtual void setProgressValue(int percent) = 0;
+    virtual void setProgressText(const QString &text) = 0;
+    // The hourglass while documents are processed; other handlers test it.
+    virtual void setBusyPointer(bool busy) = 0;
+    // Lets the user interface handle pending events once.
+    virtual void processEvents() = 0;
+};

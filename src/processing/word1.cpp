@@ -1,0 +1,187 @@
+#include "word1.h"
+
+#include "clipboardformat.h"
+#include "errorreport.h"
+#include "textformat.h"
+#include "wordautomation.h"
+
+namespace {
+
+using Statement = EditingFrame::Statement;
+
+WordSelection &selectionOf(WordDocument &document)
+{
+    return document.ActiveWindow().Selection();
+}
+
+// Exact, case-sensitive: the first match sets one property and nothing else.
+void applyTypeStyle(WordFont &font, const QString &style)
+{
+    if (style == QLatin1String("Bold"))
+        font.setBold(true);
+    else if (style == QLatin1String("Italic"))
+        font.setItalic(true);
+    else if (style == QLatin1String("Underline"))
+        font.setUnderline(true);
+}
+
+// Exact, case-sensitive; "Left" and anything unknown leave the paragraph as it was.
+void applyAlignment(WordParagraphFormat &format, const QString &alignment)
+{
+    if (alignment == QLatin1String("Right"))
+        format.setAlignment(WordConstants::wdAlignParagraphRight);
+    else if (alignment == QLatin1String("Center"))
+        format.setAlignment(WordConstants::wdAlignParagraphCenter);
+    else if (alignment == QLatin1String("Justify"))
+        format.setAlignment(WordConstants::wdAlignParagraphJustify);
+}
+
+// Font name, size, colour, type style, alignment: each value read as it is applied.
+std::vector<Statement> formatStatements(TextFormatSource &format)
+{
+    return {
+            [&format](WordDocument &d) {
+                selectionOf(d).Font().setName(format.fontName().toStdString());
+            },
+            [&format](WordDocument &d) {
+                selectionOf(d).Font().setSize(format.fontSize().toStdString());
+            },
+            [&format](WordDocument &d) { selectionOf(d).Font().setColor(format.color()); },
+            [&format](WordDocument &d) { applyTypeStyle(selectionOf(d).Font(), format.style()); },
+            [&format](WordDocument &d) {
+                applyAlignment(selectionOf(d).ParagraphFormat(), format.alignment());
+            },
+    };
+}
+
+const ReportLocation &textLocation(Story story, bool clearFirst)
+{
+    if (story == Story::Header)
+        return clearFirst ? ReportLocations::Word1_ClearAndAddHeaderToFile
+                          : ReportLocations::Word1_AddHeaderToFile;
+    return clearFirst ? ReportLocations::Word1_ClearAndAddFooterToFile
+                      : ReportLocations::Word1_AddFooterToFile;
+}
+
+} // namespace
+
+Word1::Word1(WordAutomation &automation, Clipboard &clipboard, Dialogs &dialogs,
+             TextFormatSource &headerFormat, TextFormatSource &footerFormat)
+    : m_automation(automation)
+    , m_clipboard(clipboard)
+    , m_dialogs(dialogs)
+    , m_headerFormat(headerFormat)
+    , m_footerFormat(footerFormat)
+{
+}
+
+TextFormatSource &Word1::formatOf(Story story) const
+{
+    return story == Story::Header ? m_headerFormat : m_footerFormat;
+}
+
+EditOutcome Word1::addText(Story story, bool clearFirst, const QString &pathToOpen,
+                           const QString &text, const QString &outputPath)
+{
+    std::vector<Statement> statements;
+    if (clearFirst) {
+        statements.push_back([](WordDocument &d) { selectionOf(d).WholeStory(); });
+        statements.push_back([](WordDocument &d) { selectionOf(d).TypeBackspace(); });
+    } else {
+        // Straight after the existing content: the text continues its last paragraph.
+        statements.push_back(
+                [](WordDocument &d) { selectionOf(d).EndKey(WordConstants::wdStory); });
+    }
+    for (Statement &statement : formatStatements(formatOf(story)))
+        statements.push_back(std::move(statement));
+    const std::string typed = text.toStdString();
+    statements.push_back([&typed](WordDocument &d) { selectionOf(d).TypeText(typed); });
+
+    EditingFrame frame(m_automation, m_dialogs, textLocation(story, clearFirst), story);
+    return frame.edit(pathToOpen, statements, outputPath);
+}
+
+bool Word1::copyToClipboard(Story story, const QString &templatePath)
+{
+    bool copied = false;
+    const std::vector<Statement> statements = {
+            [](WordDocument &d) { d.ActiveWindow().ActivePane().Selection().WholeStory(); },
+            [&copied](WordDocument &d) {
+                d.ActiveWindow().ActivePane().Selection().Copy();
+                copied = true;
+            },
+    };
+    const ReportLocation &location = story == Story::Header
+            ? ReportLocations::Word1_SetHeaderToClipboard
+            : ReportLocations::Word1_SetFooterToClipboard;
+    EditingFrame(m_automation, m_dialogs, location, story).inspect(templatePath, statements);
+    return copied;
+}
+
+EditOutcome Word1::pasteFromClipboard(Story story, const QString &pathToOpen,
+                                      const QString & /*templatePath*/, const QString &outputPath)
+{
+    std::vector<Statement> statements = {
+            [](WordDocument &d) { selectionOf(d).WholeStory(); },
+            [](WordDocument &d) { selectionOf(d).TypeBackspace(); },
+            [](WordDocument &d) { selectionOf(d).ClearFormatting(); },
+    };
+    for (Statement &statement : formatStatements(formatOf(story)))
+        statements.push_back(std::move(statement));
+    statements.push_back([this](WordDocument &d) {
+        if (!ClipboardIsEmpty(m_clipboard))
+            selectionOf(d).Paste();
+    });
+
+    const ReportLocation &location = story == Story::Header
+            ? ReportLocations::Word1_ClearAndPasteHeaderToFile
+            : ReportLocations::Word1_ClearAndPasteFooterToFile;
+    return EditingFrame(m_automation, m_dialogs, location, story)
+            .edit(pathToOpen, statements, outputPath);
+}
+
+EditOutcome Word1::AddHeaderToFile(const QString &pathToOpen, const QString &text,
+                                   const QString &outputPath)
+{
+    return addText(Story::Header, false, pathToOpen, text, outputPath);
+}
+
+EditOutcome Word1::ClearAndAddHeaderToFile(const QString &pathToOpen, const QString &text,
+                                           const QString &outputPath)
+{
+    return addText(Story::Header, true, pathToOpen, text, outputPath);
+}
+
+EditOutcome Word1::AddFooterToFile(const QString &pathToOpen, const QString &text,
+                                   const QString &outputPath)
+{
+    return addText(Story::Footer, false, pathToOpen, text, outputPath);
+}
+
+EditOutcome Word1::ClearAndAddFooterToFile(const QString &pathToOpen, const QString &text,
+                                           const QString &outputPath)
+{
+    return addText(Story::Footer, true, pathToOpen, text, outputPath);
+}
+
+bool Word1::SetHeaderToClipboard(const QString &templatePath)
+{
+    return copyToClipboard(Story::Header, templatePath);
+}
+
+bool Word1::SetFooterToClipboard(const QString &templatePath)
+{
+    return copyToClipboard(Story::Footer, templatePath);
+}
+
+EditOutcome Word1::ClearAndPasteHeaderToFile(const QString &pathToOpen, const QString &templatePath,
+                                             const QString &outputPath)
+{
+    return pasteFromClipboard(Story::Header, pathToOpen, templatePath, outputPath);
+}
+
+EditOutcome Word1::ClearAndPasteFooterToFile(const QString &pathToOpen, const QString &templatePath,
+                                             const QString &outputPath)
+{
+    return pasteFromClipboard(Story::Footer, pathToOpen, templatePath, outputPath);
+}

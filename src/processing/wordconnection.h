@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class Dialogs;
+class WordApplication;
+class WordAutomation;
+class WordDocument;
+
+// One word-processor instance, owned by the one operation that created it. Members called
+// on a connection that could not be created fail like calls on a missing object, so the
+// operation reports them and carries on.
+class WordConnection
+{
+public:
+    // Creates a new, invisible instance; throws when none can be had (the connection then
+    // stays empty).
+    void create(WordAutomation &automation);
+
+    // The instance; throws RuntimeFailure::objectNotSet() when there is none.
+    WordApplication &application() const;
+    WordApplication *get() const { return m_application.get(); }
+
+    // Quits and releases the instance; throws when there is none or Quit fails.
+    void quit();
+
+private:
+    std::unique_ptr<WordApplication> m_application;
+};
+
+// Whether a word-processor instance can be created. Never throws. When none can be, shows
+// the explanation and returns false: the caller must end the program.
+[[nodiscard]] bool CheckWordInstalled(WordAutomation &automation, Dialogs &dialogs);
+
+// True when an instance is already running and answers with the product name; false on
+// any failure. The attached instance is released, never quit.
+bool WordIsRunning(WordAutomation &automation);
+
+// Warns when an instance is running and asks whether to go on. True means: do not go on.
+bool WarnIfWordOpen(WordAutomation &automation, Dialogs &dialogs);
+
+// Opens path on the connection (which may be empty). On any failure shows "<file name> is
+// corrupted or is not correct Word document. " and returns null. Never throws.
+WordDocument *OpenDocument(WordApplication *application, const QString &path, Dialogs &dialogs);
+
+// Tries to lift protection without a password. True, after telling the user, when the
+// document stays protected or its protection cannot be read. Never throws.
+bool DocumentIsProtected(WordDocument &document, Dialogs &dialogs);
+
+// Takes every frame out of the document: a frame inside a table has that table's rows
+// stop floating, any other frame is deleted, always the first one first. Stops after a pass
+// that did not lower the count. Failures propagate to the calling operation.
+void RemoveFrames(WordDocument &document);

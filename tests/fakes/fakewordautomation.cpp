@@ -1,0 +1,371 @@
+#include "fakewordautomation.h"
+
+#include "clipboard.h"
+
+namespace {
+
+class Recorder
+{
+public:
+    explicit Recorder(FakeWordAutomation &owner)
+        : m_owner(owner)
+    {
+    }
+
+    // Logs the call and throws when the script says this member fails.
+    void call(const std::string &entry) const
+    {
+        m_owner.log.push_back(entry);
+        const std::string name = entry.substr(0, entry.find_first_of("(="));
+        if (m_owner.script.failingCalls.count(name))
+            throw AutomationError(4198, "Command failed: " + name);
+    }
+
+    FakeWordAutomation &owner() const { return m_owner; }
+
+private:
+    FakeWordAutomation &m_owner;
+};
+
+class FakeFont : public WordFont
+{
+public:
+    explicit FakeFont(Recorder r)
+        : m_r(r)
+    {
+    }
+    void setName(const std::string &name) override { m_r.call("Font.Name=" + name); }
+    void setSize(const std::string &points) override { m_r.call("Font.Size=" + points); }
+    void setColor(long color) override { m_r.call("Font.Color=" + std::to_string(color)); }
+    void setBold(bool on) override
+    {
+        m_r.call(std::string("Font.Bold=") + (on ? "true" : "false"));
+    }
+    void setItalic(bool on) override
+    {
+        m_r.call(std::string("Font.Italic=") + (on ? "true" : "false"));
+    }
+    void setUnderline(bool on) override
+    {
+        m_r.call(std::string("Font.Underline=") + (on ? "true" : "false"));
+    }
+
+private:
+    Recorder m_r;
+};
+
+class FakeParagraphFormat : public WordParagraphFormat
+{
+public:
+    explicit FakeParagraphFormat(Recorder r)
+        : m_r(r)
+    {
+    }
+    void setAlignment(int alignment) override
+    {
+        m_r.call("ParagraphFormat.Alignment=" + std::to_string(alignment));
+    }
+
+private:
+    Recorder m_r;
+};
+
+class FakeView : public WordView
+{
+public:
+    FakeView(Recorder r, std::string prefix, int type)
+        : m_r(r)
+        , m_prefix(std::move(prefix))
+        , m_type(type)
+    {
+    }
+    int Type() override
+    {
+        m_r.call(m_prefix + ".Type");
+        return m_type;
+    }
+    void setType(int type) override
+    {
+        m_r.call(m_prefix + ".Type=" + std::to_string(type));
+        m_type = type;
+    }
+    int SeekView() override
+    {
+        m_r.call(m_prefix + ".SeekView");
+        return m_seek;
+    }
+    void setSeekView(int view) override
+    {
+        m_r.call(m_prefix + ".SeekView=" + std::to_string(view));
+        m_seek = view;
+    }
+    int seek() const { return m_seek; }
+
+private:
+    Recorder m_r;
+    std::string m_prefix;
+    int m_type;
+    int m_seek = 0;
+};
+
+class FakeSelection : public WordSelection
+{
+public:
+    FakeSelection(Recorder r, std::string prefix, std::string path, const FakeView &pane)
+        : m_r(r)
+        , m_prefix(std::move(prefix))
+        , m_path(std::move(path))
+        , m_pane(pane)
+        , m_font(r)
+        , m_paragraph(r)
+    {
+    }
+    void EndKey(int unit) override { m_r.call(m_prefix + ".EndKey(" + std::to_string(unit) + ")"); }
+    void WholeStory() override { m_r.call(m_prefix + ".WholeStory"); }
+    void TypeBackspace() override { m_r.call(m_prefix + ".TypeBackspace"); }
+    void ClearFormatting() override { m_r.call(m_prefix + ".ClearFormatting"); }
+    void Copy() override
+    {
+        m_r.call(m_prefix + ".Copy");
+        if (Clipboard *clipboard = m_r.owner().script.clipboard)
+            clipboard->setData(
+                    {{ClipboardMime::Story, m_path + ":" + std::to_string(m_pane.seek())}});
+    }
+    void Paste() override { m_r.call(m_prefix + ".Paste"); }
+    void TypeText(const std::string &text) override
+    {
+        m_r.call(m_prefix + ".TypeText(" + text + ")");
+    }
+    WordFont &Font() override { return m_font; }
+    WordParagraphFormat &ParagraphFormat() override { return m_paragraph; }
+
+private:
+    Recorder m_r;
+    std::string m_prefix;
+    std::string m_path;
+    const FakeView &m_pane;
+    FakeFont m_font;
+    FakeParagraphFormat m_paragraph;
+};
+
+class FakePane : public WordPane
+{
+public:
+    FakePane(Recorder r, const std::string &path)
+        : m_view(r, "Pane.View", 0)
+        , m_selection(r, "PaneSelection", path, m_view)
+    {
+    }
+    WordView &View() override { return m_view; }
+    WordSelection &Selection() override { return m_selection; }
+    const FakeView &view() const { return m_view; }
+
+private:
+    FakeView m_view;
+    FakeSelection m_selection;
+};
+
+class FakeWindow : public WordWindow
+{
+public:
+    FakeWindow(Recorder r, const std::string &path, int viewType)
+        : m_view(r, "View", viewType)
+        , m_pane(r, path)
+        , m_selection(r, "Selection", path, m_pane.view())
+    {
+    }
+    WordView &View() override { return m_view; }
+    WordPane &ActivePane() override { return m_pane; }
+    WordSelection &Selection() override { return m_selection; }
+
+private:
+    FakeView m_view;
+    FakePane m_pane;
+    FakeSelection m_selection;
+};
+
+// Frames of one document; the frame list lives in the automation so tests can inspect it.
+class FakeFrames : public WordFrames,
+                   public WordFrame,
+                   public WordRange,
+                   public WordTable,
+                   public WordRows
+{
+public:
+    FakeFrames(Recorder r, std::vector<FakeFrameSetup> &frames)
+        : m_r(r)
+        , m_frames(frames)
+    {
+    }
+    int Count() override
+    {
+        m_r.call("Frames.Count");
+        return int(m_frames.size());
+    }
+    WordFrame &Item(int index) override
+    {
+        m_r.call("Frames.Item(" + std::to_string(index) + ")");
+        if (index < 1 || index > int(m_frames.size()))
+            throw AutomationError(5941, "The requested member of the collection does not exist.");
+        m_current = size_t(index - 1);
+        return *this;
+    }
+    WordRange &Range() override { return *this; }
+    void Delete() override
+    {
+        m_r.call("Frame.Delete");
+        takeCurrentOut();
+    }
+    bool Information(int type) override
+    {
+        m_r.call("Range.Information(" + std::to_string(type) + ")");
+        return m_frames.at(m_current).inTable;
+    }
+    WordTable &Tables(int index) override
+    {
+        m_r.call("Range.Tables(" + std::to_string(index) + ")");
+        return *this;
+    }
+    WordRows &Rows() override { return *this; }
+    void setWrapAroundText(bool wrap) override
+    {
+        m_r.call(std::string("Rows.WrapAroundText=") + (wrap ? "true" : "false"));
+        if (!wrap)
+            takeCurrentOut();
+    }
+
+private:
+    void takeCurrentOut()
+    {
+        if (!m_frames.at(m_current).stuck)
+            m_frames.erase(m_frames.begin() + std::ptrdiff_t(m_current));
+    }
+
+    Recorder m_r;
+    std::vector<FakeFrameSetup> &m_frames;
+    size_t m_current = 0;
+};
+
+class FakeDocument : public WordDocument
+{
+public:
+    FakeDocument(Recorder r, const std::string &path, const FakeDocumentSetup &setup,
+                 std::vector<FakeFrameSetup> &frames, int viewType)
+        : m_r(r)
+        , m_setup(setup)
+        , m_frames(r, frames)
+        , m_window(r, path, viewType)
+    {
+    }
+    std::string Name() override
+    {
+        m_r.call("Document.Name");
+        return m_setup.name;
+    }
+    int ProtectionType() override
+    {
+        m_r.call("Document.ProtectionType");
+        return m_setup.protection;
+    }
+    void Unprotect() override
+    {
+        m_r.call("Document.Unprotect");
+        if (m_setup.unprotectThrows)
+            throw AutomationError(5485, "The password is incorrect.");
+        m_setup.protection = WordConstants::wdNoProtection;
+    }
+    WordFrames &Frames() override { return m_frames; }
+    WordWindow &ActiveWindow() override { return m_window; }
+    void SaveAs(const std::string &path) override
+    {
+        m_r.call("ActiveDocument.SaveAs(" + path + ")");
+    }
+    bool Saved() override
+    {
+        m_r.call("ActiveDocument.Saved");
+        return false;
+    }
+    void setSaved(bool saved) override
+    {
+        m_r.call(std::string("ActiveDocument.Saved=") + (saved ? "true" : "false"));
+    }
+
+private:
+    Recorder m_r;
+    FakeDocumentSetup m_setup;
+    FakeFrames m_frames;
+    FakeWindow m_window;
+};
+
+class FakeApplication : public WordApplication, public WordDocuments
+{
+public:
+    explicit FakeApplication(Recorder r)
+        : m_r(r)
+    {
+    }
+    std::string Name() override
+    {
+        m_r.call("Application.Name");
+        return m_r.owner().script.runningName;
+    }
+    WordDocuments &Documents() override { return *this; }
+    WordDocument &Open(const std::string &path) override
+    {
+        m_r.call("Documents.Open(" + path + ")");
+        FakeWordAutomation &owner = m_r.owner();
+        const auto found = owner.script.documents.find(path);
+        if (found == owner.script.documents.end())
+            throw AutomationError(5792, "The file appears to be corrupted.");
+        auto &frames = owner.frameState[path] = found->second.frames;
+        m_document = std::make_unique<FakeDocument>(m_r, path, found->second, frames,
+                                                    owner.script.viewType);
+        return *m_document;
+    }
+    WordDocument &ActiveDocument() override
+    {
+        if (!m_document)
+            throw AutomationError(4248,
+                                  "This command is not available because no document is open.");
+        return *m_document;
+    }
+    WordWindow &ActiveWindow() override { return ActiveDocument().ActiveWindow(); }
+    void setDisplayAlerts(bool on) override
+    {
+        m_r.call(std::string("Application.DisplayAlerts=") + (on ? "true" : "false"));
+    }
+    std::vector<std::string> FontNames() override
+    {
+        m_r.call("Application.FontNames");
+        return {"Arial", "DejaVu Sans"};
+    }
+    void Quit() override { m_r.call("Application.Quit"); }
+
+private:
+    Recorder m_r;
+    std::unique_ptr<FakeDocument> m_document;
+};
+
+} // namespace
+
+std::unique_ptr<WordApplication> FakeWordAutomation::createApplication()
+{
+    log.push_back("createApplication");
+    if (script.creationFails)
+        throw AutomationError(429, "ActiveX component can't create object");
+    return std::make_unique<FakeApplication>(Recorder(*this));
+}
+
+std::unique_ptr<WordApplication> FakeWordAutomation::attachToRunning()
+{
+    log.push_back("attachToRunning");
+    if (!script.running)
+        throw AutomationError(429, "ActiveX component can't create object");
+    return std::make_unique<FakeApplication>(Recorder(*this));
+}
+
+int FakeWordAutomation::framesLeft(const std::string &path) const
+{
+    const auto found = frameState.find(path);
+    return found == frameState.end() ? -1 : int(found->second.size());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "wordautomation.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class Clipboard;
+
+// A scripted stand-in for the word processor: documents are described, not parsed, and
+// every member call is appended to a log ("Documents.Open(/a.docx)", "Font.Size=12",
+// "Application.Quit"), so tests can compare call sequences. A call whose name (the log text
+// before "(" or "=") is in failingCalls throws AutomationError.
+struct FakeFrameSetup
+{
+    bool inTable = false;
+    bool stuck = false; // the host never takes it out of the collection
+};
+
+struct FakeDocumentSetup
+{
+    FakeDocumentSetup(std::string documentName = {})
+        : name(std::move(documentName))
+    {
+    }
+
+    std::string name;
+    int protection = WordConstants::wdNoProtection;
+    bool unprotectThrows = false; // protected with a password
+    std::vector<FakeFrameSetup> frames;
+};
+
+struct FakeWordScript
+{
+    bool creationFails = false;
+    bool running = false;
+    std::string runningName = "Microsoft Word";
+    std::map<std::string, FakeDocumentSetup> documents; // by path; other paths fail to open
+    std::set<std::string> failingCalls;
+    int viewType = 1;
+    Clipboard *clipboard = nullptr; // Copy puts "<path>:<seek view>" here when set
+};
+
+class FakeWordAutomation : public WordAutomation
+{
+public:
+    std::unique_ptr<WordApplication> createApplication() override;
+    std::unique_ptr<WordApplication> attachToRunning() override;
+
+    // Frames left in each document after the last call, by path.
+    int framesLeft(const std::string &path) const;
+
+    FakeWordScript script;
+    std::vector<std::string> log;
+    std::map<std::string, std::vector<FakeFrameSetup>> frameState;
+};

@@ -1,0 +1,159 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// folioquill-batch run as users run it, its results read back with python-docx.
+class TestBatchCommand : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    struct Run
+    {
+        int exitCode = -1;
+        QString messages;
+    };
+
+    Run batch(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", m_dir.filePath("config")); // no stored formats
+        process.setProcessEnvironment(environment);
+        process.start(FOLIOQUILL_BATCH, arguments);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(120000))
+            return {};
+        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    QJsonObject dump(const QStringList &files)
+    {
+        QProcess python;
+        python.start(PYTHON3, QStringList{DOCXTOOL, "dump"} + files);
+        python.waitForFinished(60000);
+        return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    }
+
+    QMap<QString, QByteArray> hashes(const QString &folder)
+    {
+        QMap<QString, QByteArray> result;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                result[path] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        }
+        return result;
+    }
+
+    QStringList filesIn(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QProcess python;
+        python.start(PYTHON3, {DOCXTOOL, "make", m_dir.path()});
+        if (!python.waitForFinished(60000) || python.exitCode() != 0)
+            QSKIP("python3 with python-docx is needed to make and read the documents");
+    }
+
+    void folderRunPutsHeaderAndFooterIntoEveryOutput()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath("out"));
+        const auto before = hashes(m_dir.filePath("docs"));
+        const Run run = batch({"--header-text", "New header", "--clear-header", "--footer-text",
+                               "Page footer", "--footer-style", "Bold", "--footer-align", "Center",
+                               "--output-folder", "out", "docs"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.messages, QString("Done.\n"));
+        QCOMPARE(filesIn(m_dir.filePath("out")),
+                 QStringList({"a.docx", "b.docx", "c.docx", "d.docx"}));
+
+        QStringList outputs;
+        for (const QString &name : filesIn(m_dir.filePath("out")))
+            outputs << m_dir.filePath("out/" + name);
+        const QJsonObject stories = dump(outputs);
+        QCOMPARE(stories.size(), 4);
+        for (const QString &output : outputs) {
+            const QJsonObject story = stories.value(output).toObject();
+            QCOMPARE(story.value("header").toVariant().toStringList(), QStringList{"New header"});
+            // Without --clear-footer the text continues the existing footer.
+            QCOMPARE(story.value("footer").toVariant().toStringList(),
+                     QStringList{"Old footerPage footer"});
+            QCOMPARE(story.value("footerBold").toVariant().toList(), QVariantList({false, true}));
+            QCOMPARE(story.value("footerAlignment").toVariant().toStringList(),
+                     QStringList{"CENTER (1)"});
+        }
+        QCOMPARE(hashes(m_dir.filePath("docs")), before);
+    }
+
+    void badInputsAreReportedAndTheRunGoesOn()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath("out-bad"));
+        const Run run = batch({"--header-text", "H", "--footer-text", "F", "--output-folder",
+                               "out-bad", "missing.docx", "empty", "notes.txt", "broken.docx",
+                               "locked.docx", "good.docx"});
+        QCOMPARE(run.exitCode, 1);
+        for (const QString &message :
+             {m_dir.filePath("missing.docx") + " does not exist.",
+              "No documents named *.doc in " + m_dir.filePath("empty") + ".",
+              QString("notes.txt is corrupted or is not correct Word document. "),
+              QString("broken.docx is corrupted or is not correct Word document. "),
+              QString("locked.docx is protected. \n\nPlease remove read-only protection")})
+            QVERIFY2(run.messages.contains(message), qPrintable(run.messages));
+        QVERIFY(run.messages.endsWith("Done.\n"));
+        QCOMPARE(filesIn(m_dir.filePath("out-bad")), QStringList{"good.docx"});
+        const QJsonObject good = dump({m_dir.filePath("out-bad/good.docx")});
+        QCOMPARE(good.begin()->toObject().value("header").toVariant().toStringList(),
+                 QStringList{"Old headerH"});
+    }
+
+    void missingTemplateStopsBeforeAnyDocument()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath("out-template"));
+        const Run run = batch({"--header-template", "no-such-template.docx", "--no-footer",
+                               "--output-folder", "out-template", "docs"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.messages,
+                 QString("File with header does not exist. Please select another file.\n"));
+        QCOMPARE(filesIn(m_dir.filePath("out-template")), QStringList());
+    }
+
+    void unwritableOutputFolderFailsEachDocument()
+    {
+        // /proc takes no new files, whoever runs the test.
+        const Run run = batch(
+                {"--header-text", "H", "--no-footer", "--output-folder", "/proc", "good.docx"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.messages.startsWith("Application Error:\n"), qPrintable(run.messages));
+        QVERIFY(run.messages.contains("at line "));
+        QVERIFY(!QFile::exists("/proc/good.docx"));
+    }
+
+    void badUsageExitsWithTwo()
+    {
+        QCOMPARE(batch({"--header-text", "H", "--no-footer", "good.docx"}).exitCode, 2);
+        QCOMPARE(batch({"--header-text", "H", "--no-footer", "--output-folder", "nowhere",
+                        "good.docx"})
+                         .exitCode,
+                 2);
+        const Run help = batch({"--help"});
+        QCOMPARE(help.exitCode, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatchCommand)
+#include "tst_batchcommand.moc"

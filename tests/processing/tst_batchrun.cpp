@@ -1,0 +1,466 @@
+#include "batchrun.h"
+#include "clipboardformat.h"
+#include "documentoperations.h"
+#include "errorreport.h"
+#include "fakedialogs.h"
+#include "fakewordautomation.h"
+#include "memoryclipboard.h"
+#include "wait.h"
+
+#include <QTest>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+struct Options : JobOptions
+{
+    StorySource source(Story story) override { return story == Story::Header ? header : footer; }
+    QString text(Story story) override
+    {
+        return story == Story::Header ? QStringLiteral("Head") : QStringLiteral("Foot");
+    }
+    QString templatePath(Story story) override
+    {
+        return story == Story::Header ? headerTemplate : footerTemplate;
+    }
+    bool clearFirst(Story story) override { return story == Story::Header ? clearHeader : false; }
+    bool saveToFolder() override { return !overwriteMode; }
+    bool overwrite() override { return overwriteMode; }
+    QString outputFolder() override { return folder; }
+
+    StorySource header = StorySource::Text;
+    StorySource footer = StorySource::Text;
+    QString headerTemplate = "/tpl/h.docx";
+    QString footerTemplate = "/tpl/f.docx";
+    bool clearHeader = false;
+    bool overwriteMode = false;
+    QString folder = "/out/";
+};
+
+struct List : DocumentListSource
+{
+    int count() override { return int(entries.size()); }
+    QString entry(int index) override
+    {
+        if (failingIndex == index)
+            throw AutomationError(9, "Subscript out of range");
+        return entries.at(index - 1);
+    }
+    QStringList entries;
+    int failingIndex = 0;
+};
+
+struct View : BatchView
+{
+    void setProgressValue(int percent) override { values << percent; }
+    void setProgressText(const QString &text) override { texts << text; }
+    void setBusyPointer(bool on) override { busy = on; }
+    void processEvents() override
+    {
+        ++events;
+        if (onEvents)
+            onEvents();
+    }
+    QList<int> values;
+    QStringList texts;
+    bool busy = false;
+    int events = 0;
+    std::function<void()> onEvents;
+};
+
+// Records the operations the run calls; outcomes are scripted by path.
+struct Operations : DocumentOperations
+{
+    explicit Operations(Clipboard &sharedClipboard)
+        : clipboard(sharedClipboard)
+    {
+    }
+
+    EditOutcome addText(Story story, bool clearFirst, const QString &pathToOpen,
+                        const QString &text, const QString &outputPath) override
+    {
+        calls << QStringLiteral("%1%2(%3,%4,%5)")
+                         .arg(clearFirst ? "ClearAndAdd" : "Add", name(story), pathToOpen, text,
+                              outputPath);
+        return outcomeFor(pathToOpen);
+    }
+    bool copyToClipboard(Story story, const QString &templatePath) override
+    {
+        calls << QStringLiteral("Set%1ToClipboard(%2)").arg(name(story), templatePath);
+        if (!copies)
+            return false;
+        if (fillClipboard)
+            clipboard.setData({{ClipboardMime::Story, templatePath.toStdString()}});
+        return true;
+    }
+    EditOutcome pasteFromClipboard(Story story, const QString &pathToOpen,
+                                   const QString &templatePath, const QString &outputPath) override
+    {
+        calls << QStringLiteral("ClearAndPaste%1ToFile(%2,%3,%4)")
+                         .arg(name(story), pathToOpen, templatePath, outputPath);
+        return outcomeFor(pathToOpen);
+    }
+
+    static QString name(Story story) { return story == Story::Header ? "Header" : "Footer"; }
+    EditOutcome outcomeFor(const QString &path) const
+    {
+        EditOutcome outcome;
+        outcome.opened = outcome.saved = !failingPaths.count(path);
+        return outcome;
+    }
+
+    Clipboard &clipboard;
+    QStringList calls;
+    std::set<QString> failingPaths;
+    bool copies = true;
+    bool fillClipboard = true;
+};
+
+// A clock that advances by a fixed step on every reading.
+struct SteppingClock
+{
+    float now = 0.0f;
+    float step = 0.01f;
+    int readings = 0;
+    float operator()()
+    {
+        ++readings;
+        const float reading = now;
+        now += step;
+        if (now >= 86400.0f)
+            now -= 86400.0f;
+        return reading;
+    }
+};
+
+struct Fixture
+{
+    Fixture(PathStyle style = PathStyle::Posix, int limit = 4096)
+        : operations(clipboard)
+    {
+        environment.pathStyle = style;
+        environment.pathLimit = limit;
+        environment.fileExists = [this](const QString &path) { return existing.count(path) > 0; };
+        environment.isDirectory = [this](const QString &path) { return folders.count(path) > 0; };
+        environment.timeOfDay = std::ref(clock);
+        folders = {"/out/"};
+        existing = {"/tpl/h.docx", "/tpl/f.docx"};
+    }
+
+    BatchResult run()
+    {
+        BatchRun batch(word, operations, clipboard, dialogs, view, environment);
+        return batch.PushButton9_Click(options, list);
+    }
+
+    FakeWordAutomation word;
+    MemoryClipboard clipboard;
+    FakeDialogs dialogs;
+    View view;
+    Operations operations;
+    Options options;
+    List list;
+    SteppingClock clock;
+    std::set<QString> folders;
+    std::set<QString> existing;
+    BatchRun::Environment environment;
+};
+
+} // namespace
+
+class TestBatchRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wordRunningIsAskedAboutBeforeTheEmptyList_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("Yes: the empty list is reported next")
+                << int(MessageAnswer::Yes) << QStringList{"question", "No files added."};
+        QTest::newRow("No: nothing more") << int(MessageAnswer::No) << QStringList{"question"};
+    }
+
+    void wordRunningIsAskedAboutBeforeTheEmptyList()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, messages);
+        Fixture f;
+        f.word.script.running = true;
+        f.dialogs.answers << MessageAnswer(answer);
+        const BatchResult result = f.run();
+        QStringList shown = f.dialogs.texts();
+        QVERIFY(shown.first().startsWith("Word may be open."));
+        shown.first() = "question";
+        QCOMPARE(shown, messages);
+        QVERIFY(!result.started);
+        QVERIFY(!result.everyDocumentWritten());
+    }
+
+    void missingOutputFolderStopsSilently()
+    {
+        Fixture f;
+        f.list.entries = {"/d/a.docx"};
+        f.options.folder = "/nowhere/";
+        QVERIFY(!f.run().started);
+        QCOMPARE(f.dialogs.shown.size(), 0);
+        QCOMPARE(f.operations.calls.size(), 0);
+
+        f.options.overwriteMode = true;
+        QVERIFY2(f.run().started, "overwrite mode does not need the folder");
+    }
+
+    void missingTemplatesAreReportedFooterFirst()
+    {
+        Fixture f;
+        f.list.entries = {"/d/a.docx"};
+        f.options.header = f.options.footer = StorySource::Template;
+        f.existing.clear();
+        QVERIFY(!f.run().started);
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList({"File with footer does not exist. Please select another file.",
+                              "File with header does not exist. Please select another file."}));
+        QCOMPARE(f.operations.calls.size(), 0);
+    }
+
+    void progressRunsThroughTheListThenResets()
+    {
+        Fixture f;
+        f.list.entries = {"/d/a.docx", "/d/b.docx", "/d/c.docx"};
+        const BatchResult result = f.run();
+        QCOMPARE(f.view.values, QList<int>({33, 66, 100, 0}));
+        QCOMPARE(f.view.texts,
+                 QStringList({"Processing: a.docx", "Processing: b.docx", "Processing: c.docx",
+                              "Progress Bar"}));
+        QCOMPARE(f.dialogs.texts(), QStringList{"Done."});
+        QCOMPARE(f.dialogs.shown[0].title, QString("Folioquill"));
+        QVERIFY(!f.view.busy);
+        QCOMPARE(result.documents, 3);
+        QCOMPARE(result.written, 3);
+        QVERIFY(result.everyDocumentWritten());
+        QCOMPARE(f.operations.calls.first(), QString("AddHeader(/d/a.docx,Head,/out/a.docx)"));
+        QCOMPARE(f.operations.calls.at(1), QString("AddFooter(/out/a.docx,Foot,/out/a.docx)"));
+        QCOMPARE(f.list.entries.size(), 3);
+    }
+
+    void outputPath_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("output");
+        const int W = int(PathStyle::Windows);
+        const int P = int(PathStyle::Posix);
+        QTest::newRow("folder ending in a backslash")
+                << W << R"(C:\Out\)" << false << R"(D:\a\x.doc)"
+                << R"(C:\Out\x.doc)";
+        QTest::newRow("folder without one") << W << R"(C:\Out)" << false << R"(D:\a\x.doc)"
+                                            << R"(C:\Out\x.doc)";
+        QTest::newRow("posix folder") << P << "/home/u/out/" << false << "/d/x.docx"
+                                      << "/home/u/out/x.docx";
+        QTest::newRow("overwrite keeps the source") << P << "/ignored/" << true << "/d/x.docx"
+                                                    << "/d/x.docx";
+    }
+
+    void outputPath()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, folder);
+        QFETCH(bool, overwrite);
+        QFETCH(QString, source);
+        QFETCH(QString, output);
+        Fixture f(PathStyle(style), 260);
+        f.folders = {folder};
+        f.options.folder = folder;
+        f.options.overwriteMode = overwrite;
+        f.options.clearHeader = true;
+        f.list.entries = {source};
+        f.run();
+        QCOMPARE(f.operations.calls,
+                 QStringList({QString("ClearAndAddHeader(%1,Head,%2)").arg(source, output),
+                              QString("AddFooter(%1,Foot,%1)").arg(output)}));
+    }
+
+    void longSourcePathsAreSkippedAndListedAfterDone_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("Windows limit") << int(PathStyle::Windows) << 260;
+        QTest::newRow("platform limit") << int(PathStyle::Posix) << 4096;
+    }
+
+    void longSourcePathsAreSkippedAndListedAfterDone()
+    {
+        QFETCH(int, style);
+        QFETCH(int, limit);
+        const QString separator = style == int(PathStyle::Windows) ? R"(\)" : "/";
+        const auto pathOfLength = [&](int length) {
+            const QString prefix = separator + "d" + separator;
+            const QString name = ".docx";
+            return prefix + QString(length - prefix.size() - name.size(), QChar('n')) + name;
+        };
+        const QString fits = pathOfLength(limit);
+        const QString tooLong = pathOfLength(limit + 1);
+        QCOMPARE(tooLong.size(), limit + 1);
+
+        Fixture f(PathStyle(style), limit);
+        f.options.overwriteMode = true;
+        f.list.entries = {fits, tooLong};
+        const BatchResult result = f.run();
+        QCOMPARE(f.operations.calls.size(), 2);
+        QVERIFY(f.operations.calls.first().contains(fits));
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList({"Done.",
+                              "The length of following filenames:\r\n\r\n" + tooLong
+                                      + "\r\n\r\nis too long . The maximum folder and file length "
+                                        "is "
+                                      + QString::number(limit)
+                                      + " symbols. \r\nPlease rename files or move them to a "
+                                        "small folder."}));
+        QCOMPARE(result.written, 1);
+        QVERIFY(!result.everyDocumentWritten());
+    }
+
+    // A header step that wrote nothing must not make the footer step open a stale output.
+    void footerOpensTheOutputOnlyWhenTheHeaderWroteIt_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QString>("footerCall");
+        QTest::newRow("output folder: the source")
+                << false << "AddFooter(/d/bad.docx,Foot,/out/bad.docx)";
+        QTest::newRow("overwrite: the same document")
+                << true << "AddFooter(/d/bad.docx,Foot,/d/bad.docx)";
+    }
+
+    void footerOpensTheOutputOnlyWhenTheHeaderWroteIt()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(QString, footerCall);
+        Fixture f;
+        f.options.overwriteMode = overwrite;
+        f.list.entries = {"/d/bad.docx"};
+        f.operations.failingPaths = {"/d/bad.docx"};
+        const BatchResult result = f.run();
+        QCOMPARE(f.operations.calls.at(1), footerCall);
+        QCOMPARE(result.written, 0);
+    }
+
+    void templateIsCopiedAnewForEveryDocument()
+    {
+        Fixture f;
+        f.options.header = StorySource::Template;
+        f.list.entries = {"/d/a.docx", "/d/b.docx"};
+        QVERIFY(f.run().everyDocumentWritten());
+        QCOMPARE(f.operations.calls,
+                 QStringList({"SetHeaderToClipboard(/tpl/h.docx)",
+                              "ClearAndPasteHeaderToFile(/d/a.docx,/tpl/h.docx,/out/a.docx)",
+                              "AddFooter(/out/a.docx,Foot,/out/a.docx)",
+                              "SetHeaderToClipboard(/tpl/h.docx)",
+                              "ClearAndPasteHeaderToFile(/d/b.docx,/tpl/h.docx,/out/b.docx)",
+                              "AddFooter(/out/b.docx,Foot,/out/b.docx)"}));
+    }
+
+    void copyThatFailedIsNotFollowedByAPasteOfOlderData()
+    {
+        Fixture f;
+        f.options.footer = StorySource::Template;
+        f.clipboard.setData({{"text/plain", "something the user copied earlier"}});
+        f.operations.copies = false;
+        f.list.entries = {"/d/a.docx"};
+        const BatchResult result = f.run();
+        QCOMPARE(f.operations.calls,
+                 QStringList({"AddHeader(/d/a.docx,Head,/out/a.docx)",
+                              "SetFooterToClipboard(/tpl/f.docx)"}));
+        QVERIFY(!result.everyDocumentWritten());
+    }
+
+    void clipboardWaitIsBoundedAndNamesTheTemplate()
+    {
+        Fixture f;
+        f.options.footer = StorySource::Template;
+        f.operations.fillClipboard = false;
+        f.list.entries = {"/d/a.docx"};
+        const BatchResult result = f.run();
+        QCOMPARE(f.operations.calls,
+                 QStringList({"AddHeader(/d/a.docx,Head,/out/a.docx)",
+                              "SetFooterToClipboard(/tpl/f.docx)"}));
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList({"The footer of /tpl/f.docx could not be copied: the clipboard "
+                              "received nothing within 10 seconds.\r\n\r\n"
+                              "The footer of a.docx was left as it was.",
+                              "Done."}));
+        // 100 waits of 0.1 s (each a little longer) on a clock that moves 0.01 s per reading.
+        QVERIFY2(f.clock.now >= 10.0f && f.clock.now < 12.0f,
+                 qPrintable(QString::number(f.clock.now)));
+        QVERIFY(!result.everyDocumentWritten());
+    }
+
+    void secondStartDuringARunReturnsAtOnce()
+    {
+        Fixture f;
+        f.list.entries = {"/d/a.docx", "/d/b.docx"};
+        BatchRun batch(f.word, f.operations, f.clipboard, f.dialogs, f.view, f.environment);
+        int reentries = 0;
+        f.view.onEvents = [&] {
+            QVERIFY(batch.isRunning());
+            const BatchResult inner = batch.PushButton9_Click(f.options, f.list);
+            QVERIFY(!inner.started);
+            ++reentries;
+        };
+        QVERIFY(batch.PushButton9_Click(f.options, f.list).everyDocumentWritten());
+        QCOMPARE(reentries, 2);
+        QCOMPARE(f.operations.calls.size(), 4);
+        QCOMPARE(f.dialogs.texts(), QStringList{"Done."});
+        QVERIFY(!batch.isRunning());
+    }
+
+    void failureInTheRunIsReportedAndTheRunGoesOn()
+    {
+        Fixture f;
+        f.options.overwriteMode = true;
+        f.list.entries = {"/d/a.docx", "/d/b.docx"};
+        f.list.failingIndex = 1;
+        const BatchResult result = f.run();
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList({ErrorReportText("in Pennoncel2021/08/31.Form1.PushButton9_Click ",
+                                              120, "Subscript out of range"),
+                              "Done."}));
+        QCOMPARE(f.operations.calls.last(), QString("AddFooter(/d/b.docx,Foot,/d/b.docx)"));
+        QCOMPARE(result.written, 1);
+    }
+
+    void storyLeftOutIsNotTouched()
+    {
+        Fixture f;
+        f.options.header = StorySource::None;
+        f.list.entries = {"/d/a.docx"};
+        QVERIFY(f.run().everyDocumentWritten());
+        QCOMPARE(f.operations.calls, QStringList{"AddFooter(/d/a.docx,Foot,/out/a.docx)"});
+    }
+
+    void waitEndsAfterItsTimeAlsoAcrossMidnight_data()
+    {
+        QTest::addColumn<float>("start");
+        QTest::newRow("noon") << 43200.0f;
+        QTest::newRow("just before midnight") << 86399.95f;
+    }
+
+    void waitEndsAfterItsTimeAlsoAcrossMidnight()
+    {
+        QFETCH(float, start);
+        SteppingClock clock{start, 0.01f};
+        int events = 0;
+        Wait(
+                0.1f, [&] { ++events; }, std::ref(clock));
+        QVERIFY2(events >= 5 && events <= 12, qPrintable(QString::number(events)));
+        // Seconds since midnight in single precision are coarse near the end of the day.
+        QVERIFY(qAbs(ElapsedSince(86399.95f, 0.05f) - 0.1f) < 0.01f);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatchRun)
+#include "tst_batchrun.moc"

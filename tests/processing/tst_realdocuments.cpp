@@ -1,0 +1,327 @@
+#include "batchrun.h"
+#include "docxfixture.h"
+#include "engine.h"
+#include "enginetestutil.h"
+#include "fakedialogs.h"
+#include "memoryclipboard.h"
+#include "textformat.h"
+#include "word1.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The operations and the batch run on real .docx packages through the embedded engine.
+namespace {
+
+const std::string sect = "<w:sectPr><w:pgSz w:w=\"12240\"/></w:sectPr>";
+
+std::string paragraph(const std::string &text)
+{
+    return "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+// A document with the given header and footer texts (none when empty).
+fixture::Entries documentWith(const std::string &header, const std::string &footer,
+                              const std::string &settings = {})
+{
+    auto entries = fixture::document(paragraph("Body") + sect, settings);
+    if (!header.empty())
+        fixture::addStory(entries, "header", "default", paragraph(header));
+    if (!footer.empty())
+        fixture::addStory(entries, "footer", "default", paragraph(footer));
+    return entries;
+}
+
+std::string storyText(const std::string &path, const std::string &kind)
+{
+    const auto entries = fixture::read(path);
+    const std::string part = storyPartOf(entries, kind, "default");
+    return part.empty() ? "<none>" : joined(paragraphTexts(entries.at(part)));
+}
+
+struct Listing : DocumentListSource
+{
+    int count() override { return int(paths.size()); }
+    QString entry(int index) override { return paths.at(index - 1); }
+    QStringList paths;
+};
+
+struct SilentView : BatchView
+{
+    void setProgressValue(int) override { }
+    void setProgressText(const QString &) override { }
+    void setBusyPointer(bool) override { }
+    void processEvents() override { }
+};
+
+struct Options : JobOptions
+{
+    StorySource source(Story story) override { return story == Story::Header ? header : footer; }
+    QString text(Story story) override { return story == Story::Header ? "Head" : "Foot"; }
+    QString templatePath(Story) override { return templateFile; }
+    bool clearFirst(Story) override { return true; }
+    bool saveToFolder() override { return !overwriteMode; }
+    bool overwrite() override { return overwriteMode; }
+    QString outputFolder() override { return folder; }
+
+    StorySource header = StorySource::Text;
+    StorySource footer = StorySource::Text;
+    QString templateFile;
+    bool overwriteMode = false;
+    QString folder;
+};
+
+} // namespace
+
+class TestRealDocuments : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    MemoryClipboard m_clipboard;
+    std::unique_ptr<WordAutomation> m_engine = createEngineAutomation(m_clipboard);
+    FakeDialogs m_dialogs;
+    FixedTextFormat m_headerFormat;
+    FixedTextFormat m_footerFormat;
+    Word1 m_word1{*m_engine, m_clipboard, m_dialogs, m_headerFormat, m_footerFormat};
+
+    std::string path(const QString &name) const { return m_dir.filePath(name).toStdString(); }
+    QString qpath(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void init() { m_dialogs.shown.clear(); }
+
+    void textOperations_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("add continues the last paragraph") << 0 << "Memo"
+                                                          << "PageMemo"
+                                                          << "Foot";
+        QTest::newRow("add empty text keeps the header") << 0 << ""
+                                                         << "Page"
+                                                         << "Foot";
+        QTest::newRow("clear and add") << 1 << "New"
+                                       << "New"
+                                       << "Foot";
+        QTest::newRow("clear with empty text empties the footer") << 3 << ""
+                                                                  << "Page"
+                                                                  << "";
+        QTest::newRow("add to footer") << 2 << " 2024"
+                                       << "Page"
+                                       << "Foot 2024";
+    }
+
+    void textOperations()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, text);
+        QFETCH(QString, header);
+        QFETCH(QString, footer);
+        fixture::write(documentWith("Page", "Foot"), path("in.docx"));
+        const QString in = qpath("in.docx");
+        const QString out = qpath("out.docx");
+        fixture::writeFile(out.toStdString(), "an older file of the same name");
+        EditOutcome outcome;
+        switch (operation) {
+        case 0:
+            outcome = m_word1.AddHeaderToFile(in, text, out);
+            break;
+        case 1:
+            outcome = m_word1.ClearAndAddHeaderToFile(in, text, out);
+            break;
+        case 2:
+            outcome = m_word1.AddFooterToFile(in, text, out);
+            break;
+        default:
+            outcome = m_word1.ClearAndAddFooterToFile(in, text, out);
+            break;
+        }
+        QCOMPARE(m_dialogs.texts(), QStringList());
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(QString::fromStdString(storyText(out.toStdString(), "header")), header);
+        QCOMPARE(QString::fromStdString(storyText(out.toStdString(), "footer")), footer);
+        QCOMPARE(storyText(in.toStdString(), "header"), std::string("Page"));
+    }
+
+    void protection_data()
+    {
+        QTest::addColumn<QString>("protection");
+        QTest::addColumn<bool>("processed");
+        QTest::newRow("without password")
+                << R"(<w:documentProtection w:edit="readOnly" w:enforcement="1"/>)" << true;
+        QTest::newRow("with password")
+                << R"(<w:documentProtection w:edit="readOnly" w:enforcement="1" w:hashValue="q2l8WDgnj1ZVPGgT1Ac0Mw==" w:saltValue="mTUW3yO8A84cgd5LWFG1LA==" w:cryptProviderType="rsaAES" w:cryptAlgorithmClass="hash" w:cryptAlgorithmType="typeAny" w:cryptAlgorithmSid="14" w:cryptSpinCount="100000"/>)"
+                << false;
+    }
+
+    void protection()
+    {
+        QFETCH(QString, protection);
+        QFETCH(bool, processed);
+        fixture::write(documentWith("Page", "", protection.toStdString()), path("locked.docx"));
+        QFile::remove(qpath("out.docx"));
+        const EditOutcome outcome
+                = m_word1.AddHeaderToFile(qpath("locked.docx"), "X", qpath("out.docx"));
+        QCOMPARE(outcome.saved, processed);
+        QCOMPARE(QFileInfo::exists(qpath("out.docx")), processed);
+        QCOMPARE(m_dialogs.texts(),
+                 processed ? QStringList()
+                           : QStringList{"locked.docx is protected. \r\n\r\n"
+                                         "Please remove read-only protection"});
+    }
+
+    void notADocumentWritesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text file") << "x.txt" << QByteArray("just text");
+        QTest::newRow("corrupt zip") << "broken.docx" << QByteArray("PK\x03\x04 garbage", 14);
+    }
+
+    void notADocumentWritesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        fixture::writeFile(path(name), content.toStdString());
+        QFile::remove(qpath("out.docx"));
+        const EditOutcome outcome
+                = m_word1.ClearAndAddFooterToFile(qpath(name), "F", qpath("out.docx"));
+        QVERIFY(!outcome.saved);
+        QVERIFY(!QFileInfo::exists(qpath("out.docx")));
+        QCOMPARE(m_dialogs.texts(),
+                 QStringList{name + " is corrupted or is not correct Word document. "});
+    }
+
+    // A logo, a page-number field and a table travel from the template's header.
+    void templateHeaderArrivesIntactAndTheTemplateIsNotWritten()
+    {
+        auto tpl = fixture::document(paragraph("Template body") + sect);
+        tpl["word/media/logo.png"] = fixture::png();
+        const std::string rels
+                = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rIdLogo" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/logo.png"/></Relationships>)";
+        const std::string logo
+                = R"(<w:p><w:r><w:drawing><wp:inline><wp:extent cx="9525" cy="9525"/><wp:docPr id="1" name="Logo"/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic><pic:nvPicPr><pic:cNvPr id="1" name="logo.png"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed="rIdLogo"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>)";
+        const std::string field
+                = R"(<w:p><w:r><w:t xml:space="preserve">Page </w:t></w:r><w:fldSimple w:instr=" PAGE "><w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>)";
+        const std::string table
+                = R"(<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w="2000"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>Cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>)";
+        fixture::addStory(tpl, "header", "default", logo + field + table, rels);
+        fixture::write(tpl, path("template.docx"));
+        const QDateTime modified = QFileInfo(qpath("template.docx")).lastModified();
+        const std::string templateBytes = fixture::readFile(path("template.docx"));
+        fixture::write(documentWith("Old header", "Foot"), path("target.docx"));
+
+        QVERIFY(m_word1.SetHeaderToClipboard(qpath("template.docx")));
+        const EditOutcome outcome = m_word1.ClearAndPasteHeaderToFile(
+                qpath("target.docx"), qpath("template.docx"), qpath("result.docx"));
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(m_dialogs.texts(), QStringList());
+
+        const auto result = fixture::read(path("result.docx"));
+        const std::string part = storyPartOf(result, "header", "default");
+        const std::string xml = result.at(part);
+        QVERIFY2(xml.find("Old header") == std::string::npos, xml.c_str());
+        QVERIFY(xml.find("PAGE") != std::string::npos);
+        QVERIFY(xml.find("<w:tbl>") != std::string::npos);
+        QVERIFY(xml.find("Cell") != std::string::npos);
+        const auto embed = xml.find("r:embed=\"");
+        QVERIFY2(embed != std::string::npos, xml.c_str());
+        const std::string id = xml.substr(embed + 9, xml.find('"', embed + 9) - embed - 9);
+        const std::string partRels = result.at("word/_rels/" + part.substr(5) + ".rels");
+        const auto rel = partRels.find("Id=\"" + id + "\"");
+        QVERIFY2(rel != std::string::npos, partRels.c_str());
+        const auto target = partRels.find("Target=\"", rel);
+        const std::string media
+                = partRels.substr(target + 8, partRels.find('"', target + 8) - target - 8);
+        QCOMPARE(result.at("word/" + media), fixture::png());
+        QCOMPARE(storyText(path("result.docx"), "footer"), std::string("Foot"));
+
+        QCOMPARE(fixture::readFile(path("template.docx")), templateBytes);
+        QCOMPARE(QFileInfo(qpath("template.docx")).lastModified(), modified);
+    }
+
+    void emptyTemplateHeaderEmptiesTheTarget()
+    {
+        fixture::write(documentWith("", "Foot"), path("empty-template.docx"));
+        fixture::write(documentWith("Old header", "Foot"), path("target.docx"));
+        QVERIFY(m_word1.SetHeaderToClipboard(qpath("empty-template.docx")));
+        QVERIFY(m_word1.ClearAndPasteHeaderToFile(qpath("target.docx"), "", qpath("result.docx"))
+                        .succeeded());
+        QCOMPARE(storyText(path("result.docx"), "header"), std::string(""));
+    }
+
+    void batchRunWritesBothStories_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("output folder") << false;
+        QTest::newRow("overwrite") << true;
+    }
+
+    void batchRunWritesBothStories()
+    {
+        QFETCH(bool, overwrite);
+        QTemporaryDir work;
+        QVERIFY(QDir(work.path()).mkpath("out"));
+        const QString source = work.filePath("a.docx");
+        fixture::write(documentWith("Old", "Old"), source.toStdString());
+        const std::string before = fixture::readFile(source.toStdString());
+
+        Options options;
+        options.overwriteMode = overwrite;
+        options.folder = work.filePath("out") + "/";
+        Listing list;
+        list.paths = {source};
+        SilentView view;
+        BatchRun batch(*m_engine, m_word1, m_clipboard, m_dialogs, view);
+        QVERIFY(batch.PushButton9_Click(options, list).everyDocumentWritten());
+        QCOMPARE(m_dialogs.texts(), QStringList{"Done."});
+
+        const std::string result
+                = overwrite ? source.toStdString() : work.filePath("out/a.docx").toStdString();
+        QCOMPARE(storyText(result, "header"), std::string("Head"));
+        QCOMPARE(storyText(result, "footer"), std::string("Foot"));
+        if (!overwrite)
+            QVERIFY2(fixture::readFile(source.toStdString()) == before, "source unchanged");
+    }
+
+    // A template that cannot be copied leaves the header as it was: no older clipboard data
+    // is pasted, and the footer goes into the source, not into a stale output of an earlier run.
+    void uncopyableTemplateLeavesTheHeaderAndIgnoresAStaleOutput()
+    {
+        QTemporaryDir work;
+        QVERIFY(QDir(work.path()).mkpath("out"));
+        const QString source = work.filePath("a.docx");
+        fixture::write(documentWith("Mine", ""), source.toStdString());
+        fixture::write(documentWith("STALE", "STALE"), work.filePath("out/a.docx").toStdString());
+        fixture::write(
+                documentWith(
+                        "Secret", "",
+                        R"(<w:documentProtection w:edit="readOnly" w:enforcement="1" w:hash="abc=" w:salt="def="/>)"),
+                work.filePath("locked-template.docx").toStdString());
+        m_clipboard.setData({{"text/plain", "something copied earlier"}});
+
+        Options options;
+        options.header = StorySource::Template;
+        options.templateFile = work.filePath("locked-template.docx");
+        options.folder = work.filePath("out");
+        Listing list;
+        list.paths = {source};
+        SilentView view;
+        BatchRun batch(*m_engine, m_word1, m_clipboard, m_dialogs, view);
+        QVERIFY(!batch.PushButton9_Click(options, list).everyDocumentWritten());
+        QCOMPARE(m_dialogs.texts(),
+                 QStringList({"locked-template.docx is protected. \r\n\r\n"
+                              "Please remove read-only protection",
+                              "Done."}));
+        const std::string output = work.filePath("out/a.docx").toStdString();
+        QCOMPARE(storyText(output, "header"), std::string("Mine"));
+        QCOMPARE(storyText(output, "footer"), std::string("Foot"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealDocuments)
+#include "tst_realdocuments.moc"

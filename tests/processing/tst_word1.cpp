@@ -1,0 +1,302 @@
+#include "errorreport.h"
+#include "fakedialogs.h"
+#include "fakewordautomation.h"
+#include "memoryclipboard.h"
+#include "textformat.h"
+#include "word1.h"
+
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+Log operator+(Log a, const Log &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Creation, open, protection, frames, print layout, seek: the same for all eight operations.
+Log frameOpening(const std::string &path, int seek)
+{
+    return {"createApplication",
+            "Documents.Open(" + path + ")",
+            "Document.ProtectionType",
+            "Document.ProtectionType",
+            "Frames.Count",
+            "View.Type",
+            "View.Type=3",
+            "Pane.View.SeekView=" + std::to_string(seek)};
+}
+
+Log savingEnd(const std::string &output)
+{
+    return {"Pane.View.SeekView=0", "View.Type=1", "Application.DisplayAlerts=false",
+            "ActiveDocument.SaveAs(" + output + ")", "Application.Quit"};
+}
+
+const Log discardingEnd = {"View.Type=1", "ActiveDocument.Saved=true",
+                           "Application.DisplayAlerts=false", "Application.Quit"};
+
+const Log defaultFormat = {"Font.Name=Arial", "Font.Size=12", "Font.Color=0"};
+
+using Operation = std::function<void(Word1 &)>;
+
+struct Fixture
+{
+    Fixture()
+        : word1(word, clipboard, dialogs, headerFormat, footerFormat)
+    {
+        word.script.documents["/in/a.docx"] = {"a.docx"};
+        word.script.documents["/tpl/t.docx"] = {"t.docx"};
+        word.script.clipboard = &clipboard;
+    }
+
+    FakeWordAutomation word;
+    MemoryClipboard clipboard;
+    FakeDialogs dialogs;
+    FixedTextFormat headerFormat;
+    FixedTextFormat footerFormat;
+    Word1 word1;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Log)
+Q_DECLARE_METATYPE(Operation)
+
+class TestWord1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void callSequence_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<Log>("expected");
+
+        const Log add = {"Selection.EndKey(6)"};
+        const Log clear = {"Selection.WholeStory", "Selection.TypeBackspace"};
+        const Log pasteClear = clear + Log{"Selection.ClearFormatting"};
+        const Log copy = {"PaneSelection.WholeStory", "PaneSelection.Copy"};
+
+        QTest::newRow("AddHeaderToFile") << Operation(
+                [](Word1 &w) { w.AddHeaderToFile("/in/a.docx", "Memo", "/out/a.docx"); })
+                                         << frameOpening("/in/a.docx", 9) + add + defaultFormat
+                        + Log{"Selection.TypeText(Memo)"} + savingEnd("/out/a.docx");
+        QTest::newRow("ClearAndAddHeaderToFile")
+                << Operation([](Word1 &w) {
+                       w.ClearAndAddHeaderToFile("/in/a.docx", "a\r\nb", "/out/a.docx");
+                   })
+                << frameOpening("/in/a.docx", 9) + clear + defaultFormat
+                        + Log{"Selection.TypeText(a\r\nb)"} + savingEnd("/out/a.docx");
+        QTest::newRow("AddFooterToFile")
+                << Operation([](Word1 &w) { w.AddFooterToFile("/in/a.docx", "", "/in/a.docx"); })
+                << frameOpening("/in/a.docx", 10) + add + defaultFormat
+                        + Log{"Selection.TypeText()"} + savingEnd("/in/a.docx");
+        QTest::newRow("ClearAndAddFooterToFile") << Operation(
+                [](Word1 &w) { w.ClearAndAddFooterToFile("/in/a.docx", "F", "/out/a.docx"); })
+                                                 << frameOpening("/in/a.docx", 10) + clear
+                        + defaultFormat + Log{"Selection.TypeText(F)"} + savingEnd("/out/a.docx");
+        QTest::newRow("SetHeaderToClipboard")
+                << Operation([](Word1 &w) { QVERIFY(w.SetHeaderToClipboard("/tpl/t.docx")); })
+                << frameOpening("/tpl/t.docx", 9) + copy + discardingEnd;
+        QTest::newRow("SetFooterToClipboard")
+                << Operation([](Word1 &w) { QVERIFY(w.SetFooterToClipboard("/tpl/t.docx")); })
+                << frameOpening("/tpl/t.docx", 10) + copy + discardingEnd;
+        QTest::newRow("ClearAndPasteHeaderToFile with empty clipboard") << Operation([](Word1 &w) {
+            w.ClearAndPasteHeaderToFile("/in/a.docx", "/tpl/t.docx", "/out/a.docx");
+        }) << frameOpening("/in/a.docx", 9) + pasteClear + defaultFormat + savingEnd("/out/a.docx");
+        QTest::newRow("ClearAndPasteFooterToFile after a copy") << Operation([](Word1 &w) {
+            w.SetFooterToClipboard("/tpl/t.docx");
+            w.ClearAndPasteFooterToFile("/in/a.docx", "/tpl/t.docx", "/out/a.docx");
+        })
+                                                                << frameOpening("/tpl/t.docx", 10)
+                        + copy + discardingEnd + frameOpening("/in/a.docx", 10) + pasteClear
+                        + defaultFormat + Log{"Selection.Paste"} + savingEnd("/out/a.docx");
+    }
+
+    void callSequence()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(Log, expected);
+        Fixture f;
+        operation(f.word1);
+        QCOMPARE(f.word.log, expected);
+        QCOMPARE(f.dialogs.shown.size(), 0);
+    }
+
+    void copyLeavesTheStoryOnTheClipboard()
+    {
+        Fixture f;
+        QVERIFY(f.word1.SetHeaderToClipboard("/tpl/t.docx"));
+        QCOMPARE(f.clipboard.data(ClipboardMime::Story).value(), std::string("/tpl/t.docx:9"));
+    }
+
+    void styleAndAlignmentAreComparedExactly_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("alignment");
+        QTest::addColumn<Log>("expected");
+        QTest::newRow("Regular, Left: nothing set") << "Regular"
+                                                    << "Left" << Log{};
+        QTest::newRow("Bold, Right")
+                << "Bold"
+                << "Right" << Log{"Font.Bold=true", "ParagraphFormat.Alignment=2"};
+        QTest::newRow("Italic, Center")
+                << "Italic"
+                << "Center" << Log{"Font.Italic=true", "ParagraphFormat.Alignment=1"};
+        QTest::newRow("Underline, Justify")
+                << "Underline"
+                << "Justify" << Log{"Font.Underline=true", "ParagraphFormat.Alignment=3"};
+        QTest::newRow("case matters") << "bold"
+                                      << "right" << Log{};
+        QTest::newRow("unknown texts") << "Bold Italic"
+                                       << "Centre" << Log{};
+    }
+
+    void styleAndAlignmentAreComparedExactly()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, alignment);
+        QFETCH(Log, expected);
+        for (bool paste : {false, true}) {
+            FakeWordAutomation word;
+            word.script.documents["/in/a.docx"] = {"a.docx"};
+            MemoryClipboard clipboard;
+            FakeDialogs dialogs;
+            TextFormat format;
+            format.style = style;
+            format.alignment = alignment;
+            FixedTextFormat footerFormat(format);
+            FixedTextFormat headerFormat; // must not be read by a footer operation
+            Word1 word1(word, clipboard, dialogs, headerFormat, footerFormat);
+            if (paste)
+                word1.ClearAndPasteFooterToFile("/in/a.docx", "", "/out/a.docx");
+            else
+                word1.AddFooterToFile("/in/a.docx", "x", "/out/a.docx");
+
+            Log styling;
+            for (const std::string &entry : word.log) {
+                if (entry.rfind("Font.Bold", 0) == 0 || entry.rfind("Font.Italic", 0) == 0
+                    || entry.rfind("Font.Underline", 0) == 0
+                    || entry.rfind("ParagraphFormat", 0) == 0)
+                    styling.push_back(entry);
+            }
+            QCOMPARE(styling, expected);
+        }
+    }
+
+    void formatValuesArePassedAsRead()
+    {
+        Fixture f;
+        TextFormat format{"Times New Roman", "14", 255, "Regular", "Left"};
+        FixedTextFormat headerFormat(format);
+        Word1 word1(f.word, f.clipboard, f.dialogs, headerFormat, f.footerFormat);
+        word1.AddHeaderToFile("/in/a.docx", "x", "/out/a.docx");
+        const Log expected = {"Font.Name=Times New Roman", "Font.Size=14", "Font.Color=255"};
+        QVERIFY(std::search(f.word.log.begin(), f.word.log.end(), expected.begin(), expected.end())
+                != f.word.log.end());
+    }
+
+    // No connection: a report at the creation, the open message, a second report at the quit.
+    void creationFailureReportsThenOpenMessageThenQuitReport()
+    {
+        Fixture f;
+        f.word.script.creationFails = true;
+        const EditOutcome outcome = f.word1.AddHeaderToFile("/in/a.docx", "x", "/out/a.docx");
+        const QString location = "in Pennoncel2021/08/31.Word1.AddHeaderToFile ";
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList(
+                         {ErrorReportText(location, 100, "ActiveX component can't create object"),
+                          "a.docx is corrupted or is not correct Word document. ",
+                          ErrorReportText(location, 138,
+                                          "Object variable or With block variable not "
+                                          "set")}));
+        QVERIFY(!outcome.saved);
+        QCOMPARE(outcome.failures, 2);
+    }
+
+    void failingStepIsReportedAndTheOperationGoesOn_data()
+    {
+        QTest::addColumn<QString>("failingCall");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("size text Word cannot take") << "Font.Size" << 122 << true;
+        QTest::newRow("frame clean-up") << "Frame.Delete" << 108 << true;
+        QTest::newRow("save") << "ActiveDocument.SaveAs" << 138 << false;
+        QTest::newRow("quit") << "Application.Quit" << 140 << true;
+    }
+
+    void failingStepIsReportedAndTheOperationGoesOn()
+    {
+        QFETCH(QString, failingCall);
+        QFETCH(int, line);
+        QFETCH(bool, saved);
+        Fixture f;
+        FakeDocumentSetup setup{"a.docx"};
+        setup.frames = {{}};
+        f.word.script.documents["/in/a.docx"] = setup;
+        f.word.script.failingCalls.insert(failingCall.toStdString());
+
+        const EditOutcome outcome = f.word1.ClearAndAddFooterToFile("/in/a.docx", "x", "/o.docx");
+        QCOMPARE(
+                f.dialogs.texts(),
+                QStringList{ErrorReportText("in Pennoncel2021/08/31.Word1.ClearAndAddFooterToFile ",
+                                            line, "Command failed: " + failingCall)});
+        QCOMPARE(outcome.saved, saved);
+        QVERIFY(!outcome.succeeded());
+        QCOMPARE(f.word.log.back(), std::string("Application.Quit"));
+        if (failingCall == "Frame.Delete")
+            QVERIFY2(std::count(f.word.log.begin(), f.word.log.end(), "View.Type") == 1,
+                     "after a failing clean-up the view type is still remembered");
+    }
+
+    void unopenableOrProtectedDocumentGoesStraightToQuit_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("passwordProtected");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a document")
+                << "/in/x.txt" << false << "x.txt is corrupted or is not correct Word document. ";
+        QTest::newRow("password protected")
+                << "/in/a.docx" << true
+                << "a.docx is protected. \r\n\r\nPlease remove read-only protection";
+    }
+
+    void unopenableOrProtectedDocumentGoesStraightToQuit()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, passwordProtected);
+        QFETCH(QString, message);
+        Fixture f;
+        FakeDocumentSetup setup{"a.docx"};
+        setup.protection = passwordProtected ? 3 : -1;
+        setup.unprotectThrows = passwordProtected;
+        f.word.script.documents["/in/a.docx"] = setup;
+
+        const EditOutcome outcome = f.word1.AddHeaderToFile(path, "x", "/out/a.docx");
+        QCOMPARE(f.dialogs.texts(), QStringList{message});
+        QVERIFY(!outcome.opened);
+        QVERIFY(!outcome.saved);
+        QCOMPARE(f.word.log.back(), std::string("Application.Quit"));
+        for (const std::string &entry : f.word.log)
+            QVERIFY2(entry.rfind("ActiveDocument.SaveAs", 0) != 0, entry.c_str());
+    }
+
+    void copyThatCannotOpenTheTemplateReportsNotCopied()
+    {
+        Fixture f;
+        f.clipboard.setData({{"text/plain", "older data"}});
+        QVERIFY(!f.word1.SetHeaderToClipboard("/tpl/missing.docx"));
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{"missing.docx is corrupted or is not correct Word document. "});
+        QCOMPARE(f.clipboard.data("text/plain").value(), std::string("older data"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWord1)
+#include "tst_word1.moc"
