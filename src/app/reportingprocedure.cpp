@@ -1,7 +1,16 @@
 #include "reportingprocedure.h"
 
 ReportingProcedure::ReportingProcedure(Dialogs &dialogs, const ReportLocation &location)
-    : m_dialogs(dialogs)
+    : ReportingProcedure(
+            [&dialogs](const QString &where, int line, const QString &description) {
+                ShowErrorReport(dialogs, where, line, description);
+            },
+            location)
+{
+}
+
+ReportingProcedure::ReportingProcedure(Reporter reporter, const ReportLocation &location)
+    : m_reporter(std::move(reporter))
     , m_location(location.text())
 {
 }
@@ -10,10 +19,11 @@ void ReportingProcedure::step(int line, const std::function<void()> &statement)
 {
     if (m_ended)
         return;
+    m_line = line;
     try {
         statement();
     } catch (...) {
-        handleFailure(line);
+        handleFailure();
     }
 }
 
@@ -21,15 +31,16 @@ bool ReportingProcedure::test(int line, const std::function<bool()> &condition)
 {
     if (m_ended)
         return false;
+    m_line = line;
     try {
         return condition();
     } catch (...) {
-        handleFailure(line);
+        handleFailure();
         return !m_ended;
     }
 }
 
-void ReportingProcedure::handleFailure(int line)
+void ReportingProcedure::handleFailure()
 {
     const Failure failure = currentFailure();
     if (m_filter && m_filter(failure)) {
@@ -37,5 +48,5 @@ void ReportingProcedure::handleFailure(int line)
         return;
     }
     ++m_failures;
-    ShowErrorReport(m_dialogs, m_location, line, failure.description);
+    m_reporter(m_location, m_line, failure.description);
 }

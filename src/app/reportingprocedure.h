@@ -24,8 +24,12 @@ public:
     // Looks at a failure before the report. Returning true takes the failure over and ends
     // the procedure: no report, and every later statement is skipped.
     using FailureFilter = std::function<bool(const Failure &)>;
+    // Shows the Error report for a location text, statement number and description.
+    using Reporter
+            = std::function<void(const QString &location, int line, const QString &description)>;
 
     ReportingProcedure(Dialogs &dialogs, const ReportLocation &location);
+    ReportingProcedure(Reporter reporter, const ReportLocation &location);
 
     void setFailureFilter(FailureFilter filter) { m_filter = std::move(filter); }
 
@@ -36,17 +40,22 @@ public:
     // then-branch runs, as resuming at the statement after the test does.
     bool test(int line, const std::function<bool()> &condition);
 
+    // Marks a later numbered statement reached inside the running one, so a failure
+    // after it names that statement.
+    void reach(int line) { m_line = line; }
+
     // True once a failure filter has ended the procedure.
     bool hasEnded() const { return m_ended; }
     // Failures reported so far.
     int failureCount() const { return m_failures; }
 
 private:
-    void handleFailure(int line);
+    void handleFailure();
 
-    Dialogs &m_dialogs;
+    Reporter m_reporter;
     QString m_location;
     FailureFilter m_filter;
     bool m_ended = false;
     int m_failures = 0;
+    int m_line = 0;
 };

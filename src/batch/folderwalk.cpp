@@ -1,63 +1,62 @@
 #include "folderwalk.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
+#include "addfolder.h"
+#include "errorreport.h"
+#include "filepattern.h"
+#include "localfilesystem.h"
 
-#include <set>
+#include <QTextStream>
 
 namespace {
 
-bool wildcardMatch(const QString &text, const QString &pattern)
+// The command has no window to keep alive while it walks.
+class NoEvents : public EventPump
 {
-    return QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive).match(text).hasMatch();
-}
+public:
+    void processPendingMessages() override { }
+};
 
-QFileInfoList entriesOf(const QString &folder, QDir::Filters filters)
+class StandardErrorReport : public ErrorReport
 {
-    QDir dir(folder);
-    return dir.entryInfoList(filters | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDir::Name | QDir::IgnoreCase);
-}
+public:
+    void showErrorReport(const QString &location, int line, const QString &description) override
+    {
+        QTextStream(stderr) << ErrorReportText(location, line, description)
+                                       .replace("\r\n", "\n")
+                                       .replace('\r', '\n')
+                            << '\n';
+    }
+};
 
-bool isSkippedName(const QString &name)
+class CollectedDocuments : public DocumentList
 {
-    return name.startsWith(QLatin1Char('~')) || name.startsWith(QLatin1Char('.'));
+public:
+    void append(const QString &entry) override { entries.append(entry); }
+    int count() const override { return int(entries.size()); }
+    QString entryText(int position) const override { return entries.at(position - 1); }
+
+    QStringList entries;
+};
+
+QString patternFor(const QString &extension)
+{
+    return "*." + extension;
 }
 
 } // namespace
 
 bool MatchesExtension(const QString &fileName, const QString &extension)
 {
-    if (extension == QLatin1String("*"))
-        return true;
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString fileExtension = dot < 0 ? QString() : fileName.mid(dot + 1);
-    if (wildcardMatch(fileExtension, extension))
-        return true;
-    return extension.size() == 3 && fileExtension.size() > 3
-            && wildcardMatch(fileExtension.left(3), extension);
+    return FilePattern(patternFor(extension)).matches(fileName);
 }
 
 QStringList FindDocuments(const QString &folder, const QString &extension)
 {
-    QStringList documents;
-    std::set<QString> entered;
-    QStringList level = {folder};
-    while (!level.isEmpty()) {
-        QStringList nextLevel;
-        for (const QString &current : level) {
-            const QString realPath = QFileInfo(current).canonicalFilePath();
-            if (realPath.isEmpty() || !entered.insert(realPath).second)
-                continue;
-            for (const QFileInfo &file : entriesOf(current, QDir::Files)) {
-                if (!isSkippedName(file.fileName()) && MatchesExtension(file.fileName(), extension))
-                    documents.append(QDir::cleanPath(file.absoluteFilePath()));
-            }
-            for (const QFileInfo &sub : entriesOf(current, QDir::Dirs))
-                nextLevel.append(sub.absoluteFilePath());
-        }
-        level = nextLevel;
-    }
-    return documents;
+    LocalFileSystem fileSystem;
+    NoEvents events;
+    StandardErrorReport errors;
+    CollectedDocuments documents;
+    AddFolder(fileSystem, events, errors)
+            .appendDocumentsInTree(documents, folder, patternFor(extension));
+    return documents.entries;
 }

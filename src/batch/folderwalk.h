@@ -9,9 +9,8 @@
 // 8.3 names made it.
 bool MatchesExtension(const QString &fileName, const QString &extension);
 
-// The files below folder (with all its sub-folders) that match extension, level by level:
-// the folder's own files first, then those of its sub-folders, then deeper ones, each
-// folder's entries in case-insensitive name order. Names beginning with "~" (owner files)
-// or "." (hidden files) are skipped; a folder whose real path was already entered (a
-// symbolic link loop) is not entered again.
+// The files below folder (with all its sub-folders) that match extension, found by the
+// same walk as "Add All Word File(s) In Folder": level by level, each folder's entries
+// in case-insensitive name order, owner files ("~$...") and hidden writable files
+// skipped, a folder whose real path was already entered never entered again.
 QStringList FindDocuments(const QString &folder, const QString &extension);

@@ -61,10 +61,11 @@ pugi::xml_document &WordPackage::xml(const std::string &partName)
 {
     auto it = m_xml.find(partName);
     if (it != m_xml.end())
-        return *it->second;
-    auto doc = std::make_unique<pugi::xml_document>();
-    xmlio::parse(*doc, m_zip.read(partName), fileName(), partName);
-    return *m_xml.emplace(partName, std::move(doc)).first->second;
+        return it->second->document;
+    auto part = std::make_unique<ParsedPart>();
+    part->text = m_zip.read(partName);
+    xmlio::parse(part->document, part->text, fileName(), partName);
+    return m_xml.emplace(partName, std::move(part)).first->second->document;
 }
 
 void WordPackage::markChanged(const std::string &partName)
@@ -169,7 +170,7 @@ void WordPackage::flush()
 {
     for (const auto &part : m_changedXml)
         if (auto it = m_xml.find(part); it != m_xml.end())
-            m_zip.write(part, xmlio::serialize(*it->second));
+            m_zip.write(part, xmlio::serialize(it->second->document));
     m_changedXml.clear();
     for (const auto &source : m_changedRels)
         m_zip.write(opc::relsPartFor(source), m_rels.at(source).serialize());

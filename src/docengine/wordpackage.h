@@ -61,7 +61,12 @@ private:
     ZipPackage m_zip;
     opc::ContentTypes m_contentTypes;
     std::string m_mainPart;
-    std::map<std::string, std::unique_ptr<pugi::xml_document>> m_xml;
+    struct ParsedPart
+    {
+        std::string text; // the parsed document points into it
+        pugi::xml_document document;
+    };
+    std::map<std::string, std::unique_ptr<ParsedPart>> m_xml;
     std::map<std::string, opc::Relationships> m_rels;
     std::set<std::string> m_changedXml;
     std::set<std::string> m_changedRels;

@@ -29,8 +29,10 @@ struct BatchResult
 // What the run asks of the machine; tests replace these.
 struct BatchEnvironment
 {
-    std::function<bool(const QString &)> fileExists = FileExists;
-    std::function<bool(const QString &)> isDirectory = IsDirectory;
+    std::function<bool(const QString &)> fileExists
+            = [](const QString &path) { return FileExists(path); };
+    std::function<bool(const QString &)> isDirectory
+            = [](const QString &path) { return IsDirectory(path); };
     std::function<float()> timeOfDay = TimeOfDay;
     PathStyle pathStyle = nativePathStyle();
     int pathLimit = pathLengthLimit();
