@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documentlist.h"
+
 #include <QCursor>
 #include <QString>
 #include <QTreeWidget>
@@ -11,7 +13,7 @@
 // numbered from 1, equal entries allowed. The Delete key and a double-click remove the
 // selected entry, and dragging an entry moves it step by step by swapping texts. Removal
 // is refused while the main window shows the busy pointer.
-class DocumentListView : public QTreeWidget
+class DocumentListView : public QTreeWidget, public DocumentList
 {
     Q_OBJECT
 
@@ -19,10 +21,10 @@ public:
     explicit DocumentListView(QWidget *parent = nullptr);
 
     // Appends one entry at the end, without any check.
-    void append(const QString &entry);
-    int count() const;
+    void append(const QString &entry) override;
+    int count() const override;
     // The entry at a 1-based position.
-    QString entryText(int position) const;
+    QString entryText(int position) const override;
     QStringList entries() const;
 
     // Whether the main window shows the busy pointer; removal does nothing while it does.

@@ -257,7 +257,7 @@ void Form1::PushButton5_Click()
 
 void Form1::PushButton6_Click()
 {
-    m_services.intakes.addAllWordFilesInFolder(*m_list);
+    m_services.intakes.addAllWordFilesInFolder(*m_list, *this);
 }
 
 void Form1::PushButton7_Click()

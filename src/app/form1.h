@@ -3,6 +3,7 @@
 #include "batchinterfaces.h"
 #include "batchrun.h"
 #include "commondialog.h"
+#include "intakeservices.h"
 #include "paths.h"
 #include "word1.h"
 
@@ -55,7 +56,11 @@ struct Form1Environment
 // The main window: the document list, the header, footer and save options, and the
 // buttons that add documents and start a batch run. Every handler is named after its
 // control and event; the batch run reads the controls when it needs a value.
-class Form1 : public QWidget, public JobOptions, public DocumentListSource, public BatchView
+class Form1 : public QWidget,
+              public JobOptions,
+              public DocumentListSource,
+              public BatchView,
+              public BusyPointer
 {
     Q_OBJECT
     // 0 default, 11 hourglass (busy), 99 the hand.
@@ -115,6 +120,9 @@ public:
     void setProgressText(const QString &text) override;
     void setBusyPointer(bool busy) override;
     void processEvents() override;
+
+    // BusyPointer, for the folder intake
+    void setBusy(bool busy) override { setBusyPointer(busy); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

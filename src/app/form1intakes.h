@@ -1,5 +1,6 @@
 #pragma once
 
+class BusyPointer;
 class DocumentListView;
 
 // The document intakes the main window hands work to: the folder intake, the sample
@@ -9,10 +10,11 @@ class Form1Intakes
 {
 public:
     virtual ~Form1Intakes() = default;
-    // Start-up: records the sample documents when the store holds no record of them.
+    // Start-up: records the sample documents. The window calls it when the store holds no
+    // record of them.
     virtual void RecordSampleList() = 0;
-    // "Add All Word File(s) In Folder".
-    virtual void addAllWordFilesInFolder(DocumentListView &list) = 0;
+    // "Add All Word File(s) In Folder"; pointer shows the hourglass while the folder is walked.
+    virtual void addAllWordFilesInFolder(DocumentListView &list, BusyPointer &pointer) = 0;
     // "Load Sample/Example Files".
     virtual void loadSamples(DocumentListView &list) = 0;
     // Lets files and folders be dropped on the list.

@@ -1,6 +1,7 @@
+#include "doclistintakes.h"
 #include "engine.h"
 #include "form1.h"
-#include "pendingintakes.h"
+#include "localfilesystem.h"
 #include "qsettingsbackend.h"
 #include "qtclipboard.h"
 #include "qtdialogs.h"
@@ -34,7 +35,8 @@ int main(int argc, char *argv[])
     QSettingsBackend settingsBackend;
     SettingsStore settings(settingsBackend);
     QtDialogs dialogs;
-    PendingIntakes intakes(dialogs);
+    LocalFileSystem fileSystem;
+    DoclistIntakes intakes(programFolder, fileSystem, settings, dialogs);
 
     Form1Environment environment;
     environment.programFolder = programFolder;

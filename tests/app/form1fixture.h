@@ -16,7 +16,7 @@
 struct RecordingIntakes : Form1Intakes
 {
     void RecordSampleList() override { ++recorded; }
-    void addAllWordFilesInFolder(DocumentListView &) override { ++folderPresses; }
+    void addAllWordFilesInFolder(DocumentListView &, BusyPointer &) override { ++folderPresses; }
     void loadSamples(DocumentListView &) override { ++samplePresses; }
     void acceptDrops(DocumentListView &) override { ++dropTargets; }
 
