@@ -1,10 +1,12 @@
 // The real main window, driven as a user drives it, on real .docx files through the
 // embedded engine.
+#include "doclistintakes.h"
 #include "documentlistview.h"
 #include "docxfixture.h"
 #include "engine.h"
 #include "enginetestutil.h"
 #include "form1fixture.h"
+#include "localfilesystem.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -57,6 +59,7 @@ class TestForm1Documents : public QObject
 private slots:
     void startWritesEveryDocument_data();
     void startWritesEveryDocument();
+    void folderAndSampleIntakesFillTheList();
 };
 
 void TestForm1Documents::startWritesEveryDocument_data()
@@ -145,6 +148,51 @@ void TestForm1Documents::startWritesEveryDocument()
         }
     }
     QCOMPARE(storyText(templatePath, "header"), QString("Letterhead"));
+}
+
+void TestForm1Documents::folderAndSampleIntakesFillTheList()
+{
+    QTemporaryDir folder;
+    const QDir root(folder.path());
+    QVERIFY(root.mkpath("program/Samples") && root.mkpath("docs/sub"));
+    writeDocument(root.filePath("program/Samples/Sample letter.docx"), "", "");
+    for (const char *name : {"docs/b.docx", "docs/a.docx", "docs/sub/c.docx", "docs/notes.txt"})
+        writeDocument(root.filePath(name), "", "");
+
+    Form1Fixture fixture;
+    fixture.environment.programFolder = root.filePath("program");
+    LocalFileSystem fileSystem;
+    DoclistIntakes intakes(fixture.environment.programFolder, fileSystem, fixture.settings,
+                           fixture.dialogs);
+    Form1 &form = [&]() -> Form1 & {
+        auto window = std::make_unique<Form1>(Form1Services{fixture.settings, fixture.dialogs,
+                                                            fixture.fakeWord, fixture.clipboard,
+                                                            intakes},
+                                              fixture.environment);
+        Form1 &made = *window;
+        fixture.form = std::move(window);
+        return made;
+    }();
+    QVERIFY(form.Form_Load());
+    QVERIFY(form.documentList().viewport()->acceptDrops());
+    // Start-up recorded the samples.
+    QVERIFY(fixture.stored("Snapshot") != "<absent>");
+
+    fixture.dialogs.inputAnswers.append("docx");
+    fixture.dialogs.folderAnswers.append(root.filePath("docs"));
+    form.PushButton6_Click();
+    QCOMPARE(form.documentList().entries(),
+             (QStringList{root.filePath("docs/a.docx"), root.filePath("docs/b.docx"),
+                          root.filePath("docs/sub/c.docx")}));
+    QCOMPARE(fixture.stored("Extension"), QString("docx"));
+    QCOMPARE(form.MousePointer(), 0);
+
+    fixture.dialogs.answers.append(MessageAnswer::No); // do not show the Samples folder
+    form.PushButton8_Click();
+    QCOMPARE(form.documentList().count(), 4);
+    QCOMPARE(form.documentList().entryText(4), root.filePath("program/Samples/Sample letter.docx"));
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    QCOMPARE(fixture.dialogs.shown.first().buttons, MessageButtons::YesNo);
 }
 
 QTEST_MAIN(TestForm1Documents)
