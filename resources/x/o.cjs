@@ -87,3 +87,6 @@ QProgressBar::chunk {
     background: #7cc7cf;
     border-radius: 3px;
 }
+QTreeWidget#ListView1::item {
+    padding: 2px 2px;
+}

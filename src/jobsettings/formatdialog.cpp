@@ -97,6 +97,7 @@ void FormatDialog::buildControls()
     grid->setRowMinimumHeight(5, 8);
     grid->addWidget(m_close, 6, 0, 1, 2);
     grid->setColumnStretch(1, 1);
+    setMinimumWidth(380);
 
     connect(m_close, &QPushButton::clicked, this, &FormatDialog::PushButton1_Click);
     connect(m_colorButton, &QPushButton::clicked, this, &FormatDialog::colorButton_Click);
