@@ -276,6 +276,9 @@ void Form1::PushButton8_Click()
 void Form1::PushButton9_Click()
 {
     m_batch->PushButton9_Click(*this, *this);
+    // Closed while the run showed its last messages, after its last yield.
+    if (m_closing && !m_batch->isRunning())
+        QCoreApplication::quit();
 }
 
 void Form1::PushButton10_Click()
