@@ -34,22 +34,6 @@ mode_t defaultMode()
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, const std::string &bytes)
-{
-    const char *data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        left -= size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 void checkTargetWritable(const std::string &target)
@@ -79,39 +63,47 @@ void checkTargetWritable(const std::string &target)
                                       + " is not writable.");
 }
 
-void writeFileAtomically(const std::string &target, const std::string &bytes)
+AtomicFileWriter::AtomicFileWriter(const std::string &target)
+    : m_target(target)
 {
     checkTargetWritable(target);
-
     struct stat existing
     {
     };
-    const bool replacing = ::stat(target.c_str(), &existing) == 0;
-    const mode_t mode = replacing ? (existing.st_mode & 07777) : defaultMode();
+    m_mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : defaultMode();
 
-    const std::string folder = folderOf(target);
-    std::string temp
-            = folder + "/.~fq" + std::filesystem::path(target).filename().string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    m_temporary = folderOf(target) + "/.~fq" + std::filesystem::path(target).filename().string()
+            + ".XXXXXX";
+    const int fd = ::mkstemp(m_temporary.data());
     if (fd < 0)
         throwSaveError(target, errno);
+    ::close(fd);
+}
 
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (!m_committed)
+        ::unlink(m_temporary.c_str());
+}
+
+void AtomicFileWriter::fail(int error) const
+{
+    throwSaveError(m_target, error);
+}
+
+void AtomicFileWriter::commit()
+{
+    const int fd = ::open(m_temporary.c_str(), O_RDWR);
+    if (fd < 0)
+        fail(errno);
     int error = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0 || ::fchmod(fd, mode) != 0)
+    if (::fsync(fd) != 0 || ::fchmod(fd, mode_t(m_mode)) != 0)
         error = errno ? errno : EIO;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+    if (error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        throwSaveError(target, error);
-    }
-
-    // Make the rename itself durable.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    if (error != 0)
+        fail(error);
+    m_committed = true;
 }

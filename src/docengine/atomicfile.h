@@ -2,13 +2,37 @@
 
 #include <string>
 
-// Replaces target with bytes so that a crash, a full disk or a refused write never
-// leaves a half-written target: the bytes go to a new file in the same folder, are
-// flushed to disk, and the new file is renamed over the target. A replaced file keeps
-// its permission bits. A read-only or non-writable target is refused.
-// Throws AutomationError naming the target.
-void writeFileAtomically(const std::string &target, const std::string &bytes);
+// Replaces a file so that a crash, a full disk or a refused write never leaves a
+// half-written target: the new content is written to a temporary file in the same
+// folder, flushed to disk, and renamed over the target. A replaced file keeps its
+// permission bits. A read-only or non-writable target is refused, as a word processor
+// refuses it; the rename must not bypass that. Throws AutomationError naming the target.
+class AtomicFileWriter
+{
+public:
+    // Checks the target and creates the empty temporary file beside it.
+    explicit AtomicFileWriter(const std::string &target);
+    // Removes the temporary file unless commit() succeeded.
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
 
-// Throws the same errors writeFileAtomically would for an unwritable target, before any
-// work is done.
+    // Where the new content goes; it may be replaced by rename before commit().
+    const std::string &temporaryPath() const { return m_temporary; }
+
+    // Flushes the temporary file, gives it the target's permissions and renames it over
+    // the target.
+    void commit();
+
+    // A write failure with errno error, described for the target.
+    [[noreturn]] void fail(int error) const;
+
+private:
+    std::string m_target;
+    std::string m_temporary;
+    unsigned m_mode = 0;
+    bool m_committed = false;
+};
+
+// Throws the errors AtomicFileWriter would for an unwritable target.
 void checkTargetWritable(const std::string &target);

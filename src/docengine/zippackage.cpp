@@ -81,33 +81,6 @@ std::string zipErrorText(int code)
     return text;
 }
 
-class ZipSourceGuard
-{
-public:
-    explicit ZipSourceGuard(zip_source_t *source)
-        : m_source(source)
-    {
-    }
-    ~ZipSourceGuard() { zip_source_free(m_source); }
-    zip_source_t *get() const { return m_source; }
-
-private:
-    zip_source_t *m_source;
-};
-
-std::string readWholeSource(zip_source_t *source)
-{
-    zip_stat_t info;
-    if (zip_source_stat(source, &info) != 0 || zip_source_open(source) != 0)
-        return {};
-    std::string bytes(size_t(info.size), '\0');
-    const zip_int64_t n = zip_source_read(source, bytes.data(), bytes.size());
-    zip_source_close(source);
-    if (n < 0 || zip_uint64_t(n) != info.size)
-        return {};
-    return bytes;
-}
-
 } // namespace
 
 ZipPackage::ZipPackage(const std::string &path)
@@ -250,54 +223,57 @@ void ZipPackage::remove(const std::string &name)
 
 void ZipPackage::saveAs(const std::string &target) const
 {
-    checkTargetWritable(target);
-
-    zip_error_t error;
-    zip_error_init(&error);
-    ZipSourceGuard buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
-    zip_error_fini(&error);
-    if (!buffer.get())
+    AtomicFileWriter file(target);
+    int errorCode = 0;
+    zip_t *out = zip_open(file.temporaryPath().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
+    if (!out)
         throw AutomationError(AutomationErrors::SaveFailed,
-                              "Out of memory while saving " + target + ".");
-    zip_source_keep(buffer.get()); // keep it past zip_close to read the result
-    zip_t *out = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, nullptr);
-    if (!out) {
-        zip_source_free(buffer.get());
-        throw AutomationError(AutomationErrors::SaveFailed,
-                              "Could not start writing " + target + ".");
-    }
+                              "Could not save " + target + ": " + zipErrorText(errorCode) + ".");
 
     auto abandon = [&](const std::string &why) {
         zip_discard(out);
         throw AutomationError(AutomationErrors::SaveFailed,
                               "Could not save " + target + ": " + why + ".");
     };
-    auto addEntry = [&](const std::string &name, zip_source_t *source, bool compress) {
+    auto addEntry = [&](const std::string &name, zip_source_t *source) -> zip_uint64_t {
         if (!source)
-            abandon(std::string("cannot read ") + name);
+            abandon("cannot read " + name);
         const zip_int64_t index = zip_file_add(out, name.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
-            abandon(std::string("cannot add ") + name);
+            abandon("cannot add " + name);
         }
-        if (compress)
-            zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
+        return zip_uint64_t(index);
     };
 
     for (const auto &name : entryNames()) {
         if (auto it = m_written.find(name); it != m_written.end()) {
-            addEntry(name, zip_source_buffer(out, it->second.data(), it->second.size(), 0), true);
+            const zip_uint64_t index = addEntry(
+                    name, zip_source_buffer(out, it->second.data(), it->second.size(), 0));
+            zip_set_file_compression(out, index, ZIP_CM_DEFLATE, 6);
             continue;
         }
-        // Unchanged: copy the compressed bytes, no inflate and no deflate.
-        const auto index = zip_uint64_t(m_indexByName.at(name));
-        addEntry(name, zip_source_zip(out, m_archive, index, ZIP_FL_COMPRESSED, 0, -1), false);
+        // Unchanged: copy the compressed bytes, no inflate and no deflate. The entry keeps
+        // its own method; left at the default, libzip would deflate a stored entry.
+        const auto source = zip_uint64_t(m_indexByName.at(name));
+        zip_stat_t info;
+        zip_stat_init(&info);
+        zip_stat_index(m_archive, source, 0, &info);
+        const zip_uint64_t index
+                = addEntry(name, zip_source_zip(out, m_archive, source, ZIP_FL_COMPRESSED, 0, -1));
+        if (info.valid & ZIP_STAT_COMP_METHOD)
+            zip_set_file_compression(out, index, info.comp_method, 0);
     }
 
-    if (zip_close(out) != 0)
-        abandon(zip_strerror(out));
-    const std::string bytes = readWholeSource(buffer.get());
-    if (bytes.empty())
-        throw AutomationError(AutomationErrors::SaveFailed, "Could not save " + target + ".");
-    writeFileAtomically(target, bytes);
+    // libzip writes beside the temporary file and renames over it when complete.
+    if (zip_close(out) != 0) {
+        const int systemError = zip_error_code_system(zip_get_error(out));
+        const std::string why = zip_strerror(out);
+        zip_discard(out);
+        if (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT)
+            file.fail(systemError);
+        throw AutomationError(AutomationErrors::SaveFailed,
+                              "Could not save " + target + ": " + why + ".");
+    }
+    file.commit();
 }
