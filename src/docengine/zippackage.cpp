@@ -2,12 +2,14 @@
 
 #include "atomicfile.h"
 #include "automationerror.h"
+#include "zipwriter.h"
 
 #include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,6 +122,7 @@ ZipPackage::ZipPackage(const std::string &path)
         throw AutomationError(AutomationErrors::NotADocument,
                               fail("is damaged (" + zipErrorText(errorCode) + ")"));
 
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(m_archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -141,6 +144,8 @@ ZipPackage::~ZipPackage()
 {
     if (m_archive)
         zip_discard(m_archive);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 std::string ZipPackage::fail(const std::string &what) const
@@ -221,9 +226,8 @@ void ZipPackage::remove(const std::string &name)
     m_removed.insert(name);
 }
 
-void ZipPackage::saveAs(const std::string &target) const
+void ZipPackage::writeWithLibzip(const AtomicFileWriter &file, const std::string &target) const
 {
-    AtomicFileWriter file(target);
     int errorCode = 0;
     zip_t *out = zip_open(file.temporaryPath().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
     if (!out)
@@ -275,5 +279,45 @@ void ZipPackage::saveAs(const std::string &target) const
         throw AutomationError(AutomationErrors::SaveFailed,
                               "Could not save " + target + ": " + why + ".");
     }
+}
+
+bool ZipPackage::writeByCopying(const AtomicFileWriter &file) const
+{
+    const auto source = zipwriter::readCentralDirectory(m_fd);
+    if (!source || source->size() != size_t(zip_get_num_entries(m_archive, 0)))
+        return false;
+    for (const auto &[name, index] : m_indexByName) {
+        const char *raw = zip_get_name(m_archive, zip_uint64_t(index), ZIP_FL_ENC_RAW);
+        if (!raw || (*source)[size_t(index)].name != raw)
+            return false; // the directory disagrees with what was read: let libzip write
+    }
+
+    const int fd = ::open(file.temporaryPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        file.fail(errno);
+    zipwriter::Writer writer(fd);
+    bool written = true;
+    for (const auto &name : entryNames()) {
+        if (auto it = m_written.find(name); it != m_written.end())
+            written = writer.addEntry(name, it->second);
+        else
+            written = writer.copyEntry(m_fd, (*source)[size_t(m_indexByName.at(name))]);
+        if (!written)
+            break;
+    }
+    written = written && writer.finish();
+    const int closeError = ::close(fd) == 0 ? 0 : errno;
+    if (!written)
+        file.fail(writer.error());
+    if (closeError)
+        file.fail(closeError);
+    return true;
+}
+
+void ZipPackage::saveAs(const std::string &target) const
+{
+    AtomicFileWriter file(target);
+    if (!writeByCopying(file))
+        writeWithLibzip(file, target);
     file.commit();
 }

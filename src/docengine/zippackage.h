@@ -42,11 +42,16 @@ public:
     void saveAs(const std::string &target) const;
 
 private:
+    // Copies unchanged entries byte for byte; false when the archive needs libzip's
+    // general writer instead (ZIP64, or a directory that does not match).
+    bool writeByCopying(const class AtomicFileWriter &file) const;
+    void writeWithLibzip(const class AtomicFileWriter &file, const std::string &target) const;
     std::string inflate(long long index, const std::string &name) const;
     std::string fail(const std::string &what) const;
 
     std::string m_path;
     zip *m_archive = nullptr;
+    int m_fd = -1; // the same file, for copying entries as they are
     std::vector<std::string> m_originalNames;
     std::map<std::string, long long> m_indexByName;
     std::map<std::string, std::string> m_written;

@@ -1,6 +1,7 @@
 #include "docxfixture.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -110,6 +111,62 @@ void write(const Entries &entries, const std::string &path)
     }
     if (zip_close(archive) != 0)
         throw std::runtime_error("cannot write " + path);
+}
+
+void writeStreamed(const Entries &entries, const std::string &path)
+{
+    const auto put16 = [](std::string &out, unsigned value) {
+        out.push_back(char(value & 0xFF));
+        out.push_back(char((value >> 8) & 0xFF));
+    };
+    const auto put32 = [&](std::string &out, unsigned long value) {
+        put16(out, unsigned(value & 0xFFFF));
+        put16(out, unsigned(value >> 16));
+    };
+    std::string file;
+    std::string central;
+    for (const auto &[name, bytes] : entries) {
+        const unsigned long crc
+                = crc32(0, reinterpret_cast<const Bytef *>(bytes.data()), uInt(bytes.size()));
+        const unsigned long offset = file.size();
+        put32(file, 0x04034b50);
+        for (unsigned value : {20u, 8u, 0u, 0u, 0x21u})
+            put16(file, value); // version, flags (descriptor), stored, time, date
+        put32(file, 0);
+        put32(file, 0);
+        put32(file, 0);
+        put16(file, unsigned(name.size()));
+        put16(file, 0);
+        file += name + bytes;
+        put32(file, 0x08074b50);
+        put32(file, crc);
+        put32(file, bytes.size());
+        put32(file, bytes.size());
+
+        put32(central, 0x02014b50);
+        for (unsigned value : {20u, 20u, 8u, 0u, 0u, 0x21u})
+            put16(central, value);
+        put32(central, crc);
+        put32(central, bytes.size());
+        put32(central, bytes.size());
+        put16(central, unsigned(name.size()));
+        for (int i = 0; i < 4; ++i)
+            put16(central, 0); // extra, comment, disk, internal attributes
+        put32(central, 0);
+        put32(central, offset);
+        central += name;
+    }
+    const unsigned long centralOffset = file.size();
+    file += central;
+    put32(file, 0x06054b50);
+    put16(file, 0);
+    put16(file, 0);
+    put16(file, unsigned(entries.size()));
+    put16(file, unsigned(entries.size()));
+    put32(file, central.size());
+    put32(file, centralOffset);
+    put16(file, 0);
+    writeFile(path, file);
 }
 
 Entries read(const std::string &path)

@@ -29,6 +29,9 @@ void addOverride(Entries &entries, const std::string &partName, const std::strin
 
 // Writes a zip with the entries (deflated) to path.
 void write(const Entries &entries, const std::string &path);
+// Writes a zip the way streaming writers do: entries stored, sizes and checksum in a data
+// descriptor after each entry's data instead of its local header.
+void writeStreamed(const Entries &entries, const std::string &path);
 // Reads every entry of a zip (inflated).
 Entries read(const std::string &path);
 // The raw (compressed) bytes and CRC of each entry, to prove entries were copied as-is.

@@ -29,6 +29,7 @@ private slots:
     void saveThatFailsMidwayKeepsTheOriginalAndLeavesNoTemporaryFile();
     void replacingAFileKeepsItsPermissions();
     void quitDiscardsUnsavedChanges();
+    void streamedPackageIsCopiedIntact();
     void fontNamesAreTheInstalledFamilies();
 
 private:
@@ -296,6 +297,25 @@ void TestPackage::quitDiscardsUnsavedChanges()
     QCOMPARE(fixture::readFile(path("q.docx")), original);
     QVERIFY_THROWS_EXCEPTION(AutomationError, app->ActiveDocument());
     QVERIFY_THROWS_EXCEPTION(AutomationError, session.automation->attachToRunning());
+}
+
+void TestPackage::streamedPackageIsCopiedIntact()
+{
+    auto entries = richDocument();
+    fixture::writeStreamed(entries, path("streamed.docx"));
+    EngineSession session;
+    session.editStory(path("streamed.docx"), 9, path("out.docx"), [](WordSelection &s) {
+        s.EndKey(6);
+        s.TypeText("Memo");
+    });
+    const auto before = fixture::rawEntries(path("streamed.docx"));
+    const auto after = fixture::rawEntries(path("out.docx"));
+    for (const auto &[name, raw] : before)
+        if (name != "word/header1.xml")
+            QVERIFY2(after.at(name) == raw, name.c_str());
+    const auto out = fixture::read(path("out.docx"));
+    QCOMPARE(out.at("word/media/image1.png"), fixture::png());
+    QCOMPARE(joined(paragraphTexts(out.at("word/header1.xml"))), std::string("PageMemo"));
 }
 
 void TestPackage::fontNamesAreTheInstalledFamilies()

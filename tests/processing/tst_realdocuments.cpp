@@ -179,7 +179,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("text file") << "x.txt" << QByteArray("just text");
-        QTest::newRow("corrupt zip") << "broken.docx" << QByteArray("PK\x03\x04 garbage", 14);
+        QTest::newRow("corrupt zip") << "broken.docx" << QByteArray("PK\x03\x04 garbage", 12);
     }
 
     void notADocumentWritesNothing()

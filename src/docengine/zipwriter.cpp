@@ -1,0 +1,293 @@
+#include "zipwriter.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zipwriter {
+
+namespace {
+
+    constexpr uint32_t localSignature = 0x04034b50;
+    constexpr uint32_t centralSignature = 0x02014b50;
+    constexpr uint32_t endSignature = 0x06054b50;
+    constexpr uint32_t descriptorSignature = 0x08074b50;
+    constexpr size_t localFixedSize = 30;
+    constexpr size_t centralFixedSize = 46;
+    constexpr size_t endFixedSize = 22;
+    constexpr uint16_t utf8NameFlag = 0x0800;
+    constexpr uint16_t dataDescriptorFlag = 0x0008;
+
+    uint16_t get16(const std::string &bytes, size_t at)
+    {
+        return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
+    }
+
+    uint32_t get32(const std::string &bytes, size_t at)
+    {
+        return uint32_t(get16(bytes, at)) | uint32_t(get16(bytes, at + 2)) << 16;
+    }
+
+    void put16(std::string &out, uint16_t value)
+    {
+        out.push_back(char(value & 0xFF));
+        out.push_back(char(value >> 8));
+    }
+
+    void put32(std::string &out, uint32_t value)
+    {
+        put16(out, uint16_t(value & 0xFFFF));
+        put16(out, uint16_t(value >> 16));
+    }
+
+    void set32(std::string &bytes, size_t at, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    }
+
+    bool readAt(int fd, uint64_t offset, size_t size, std::string &out)
+    {
+        out.resize(size);
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd, out.data() + done, size - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += size_t(n);
+        }
+        return true;
+    }
+
+    std::pair<uint16_t, uint16_t> dosTimeAndDate()
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        const auto time = uint16_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+        const auto date
+                = uint16_t((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+        return {time, date};
+    }
+
+    std::optional<std::string> rawDeflate(const std::string &bytes)
+    {
+        z_stream stream{};
+        if (deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return std::nullopt;
+        std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+        stream.avail_in = uInt(bytes.size());
+        stream.next_out = reinterpret_cast<Bytef *>(out.data());
+        stream.avail_out = uInt(out.size());
+        const int result = deflate(&stream, Z_FINISH);
+        out.resize(stream.total_out);
+        deflateEnd(&stream);
+        if (result != Z_STREAM_END)
+            return std::nullopt;
+        return out;
+    }
+
+} // namespace
+
+std::optional<std::vector<SourceEntry>> readCentralDirectory(int fd)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || info.st_size < off_t(endFixedSize))
+        return std::nullopt;
+    const auto fileSize = uint64_t(info.st_size);
+    const size_t tailSize = size_t(std::min<uint64_t>(fileSize, endFixedSize + 0xFFFF));
+    std::string tail;
+    if (!readAt(fd, fileSize - tailSize, tailSize, tail))
+        return std::nullopt;
+    size_t end = std::string::npos;
+    for (size_t at = tailSize - endFixedSize + 1; at-- > 0;)
+        if (get32(tail, at) == endSignature
+            && at + endFixedSize + get16(tail, at + 20) == tailSize) {
+            end = at;
+            break;
+        }
+    if (end == std::string::npos)
+        return std::nullopt;
+    const uint16_t disk = get16(tail, end + 4);
+    const uint16_t centralDisk = get16(tail, end + 6);
+    const uint16_t count = get16(tail, end + 10);
+    const uint32_t centralSize = get32(tail, end + 12);
+    const uint32_t centralOffset = get32(tail, end + 16);
+    if (disk != 0 || centralDisk != 0 || count == 0xFFFF || centralSize == 0xFFFFFFFF
+        || centralOffset == 0xFFFFFFFF || uint64_t(centralOffset) + centralSize > fileSize)
+        return std::nullopt;
+
+    std::string central;
+    if (!readAt(fd, centralOffset, centralSize, central))
+        return std::nullopt;
+    std::vector<SourceEntry> entries;
+    size_t at = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        if (at + centralFixedSize > central.size() || get32(central, at) != centralSignature)
+            return std::nullopt;
+        const size_t length = centralFixedSize + get16(central, at + 28) + get16(central, at + 30)
+                + get16(central, at + 32);
+        if (at + length > central.size())
+            return std::nullopt;
+        SourceEntry entry;
+        entry.flags = get16(central, at + 8);
+        entry.compressedSize = get32(central, at + 20);
+        entry.localHeaderOffset = get32(central, at + 42);
+        if (entry.compressedSize == 0xFFFFFFFF || entry.localHeaderOffset == 0xFFFFFFFF
+            || get32(central, at + 24) == 0xFFFFFFFF)
+            return std::nullopt; // ZIP64 sizes
+        entry.centralRecord = central.substr(at, length);
+        entry.name = central.substr(at + centralFixedSize, get16(central, at + 28));
+        entries.push_back(std::move(entry));
+        at += length;
+    }
+    return entries;
+}
+
+Writer::Writer(int fd)
+    : m_fd(fd)
+{
+}
+
+bool Writer::write(const void *data, size_t size)
+{
+    const char *bytes = static_cast<const char *>(data);
+    size_t left = size;
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, bytes, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_error = errno ? errno : EIO;
+            return false;
+        }
+        bytes += n;
+        left -= size_t(n);
+    }
+    m_offset += size;
+    return true;
+}
+
+bool Writer::copyEntry(int sourceFd, const SourceEntry &entry)
+{
+    std::string header;
+    if (!readAt(sourceFd, entry.localHeaderOffset, localFixedSize, header)
+        || get32(header, 0) != localSignature) {
+        m_error = EIO;
+        return false;
+    }
+    uint64_t length = localFixedSize + get16(header, 26) + get16(header, 28) + entry.compressedSize;
+    if (entry.flags & dataDescriptorFlag) {
+        std::string signature;
+        if (!readAt(sourceFd, entry.localHeaderOffset + length, 4, signature)) {
+            m_error = EIO;
+            return false;
+        }
+        length += get32(signature, 0) == descriptorSignature ? 16 : 12;
+    }
+
+    std::string record = entry.centralRecord;
+    if (m_offset > 0xFFFFFFFE) {
+        m_error = EFBIG;
+        return false;
+    }
+    set32(record, 42, uint32_t(m_offset));
+
+    // Large entries (pictures) go through in chunks.
+    constexpr uint64_t chunk = 1 << 20;
+    std::string buffer;
+    for (uint64_t done = 0; done < length; done += chunk) {
+        const size_t size = size_t(std::min(chunk, length - done));
+        if (!readAt(sourceFd, entry.localHeaderOffset + done, size, buffer)) {
+            m_error = EIO;
+            return false;
+        }
+        if (!write(buffer.data(), size))
+            return false;
+    }
+    m_central += record;
+    ++m_count;
+    return true;
+}
+
+bool Writer::addEntry(const std::string &name, const std::string &bytes)
+{
+    const std::optional<std::string> data = rawDeflate(bytes);
+    if (!data || data->size() > 0xFFFFFFFE || bytes.size() > 0xFFFFFFFE || m_offset > 0xFFFFFFFE) {
+        m_error = data ? EFBIG : ENOMEM;
+        return false;
+    }
+    const uint32_t crc
+            = uint32_t(crc32(0, reinterpret_cast<const Bytef *>(bytes.data()), uInt(bytes.size())));
+    const auto [time, date] = dosTimeAndDate();
+    const uint32_t offset = uint32_t(m_offset);
+
+    std::string header;
+    put32(header, localSignature);
+    put16(header, 20); // version needed: deflate
+    put16(header, utf8NameFlag);
+    put16(header, Z_DEFLATED);
+    put16(header, time);
+    put16(header, date);
+    put32(header, crc);
+    put32(header, uint32_t(data->size()));
+    put32(header, uint32_t(bytes.size()));
+    put16(header, uint16_t(name.size()));
+    put16(header, 0);
+    header += name;
+    if (!write(header.data(), header.size()) || !write(data->data(), data->size()))
+        return false;
+
+    std::string record;
+    put32(record, centralSignature);
+    put16(record, 0x0314); // made by: Unix, zip 2.0
+    put16(record, 20);
+    put16(record, utf8NameFlag);
+    put16(record, Z_DEFLATED);
+    put16(record, time);
+    put16(record, date);
+    put32(record, crc);
+    put32(record, uint32_t(data->size()));
+    put32(record, uint32_t(bytes.size()));
+    put16(record, uint16_t(name.size()));
+    put16(record, 0); // extra
+    put16(record, 0); // comment
+    put16(record, 0); // disk
+    put16(record, 0); // internal attributes
+    put32(record, 0100644u << 16);
+    put32(record, offset);
+    record += name;
+    m_central += record;
+    ++m_count;
+    return true;
+}
+
+bool Writer::finish()
+{
+    if (m_count >= 0xFFFF || m_offset > 0xFFFFFFFE || m_central.size() > 0xFFFFFFFE) {
+        m_error = EFBIG;
+        return false;
+    }
+    const uint32_t centralOffset = uint32_t(m_offset);
+    std::string end;
+    put32(end, endSignature);
+    put16(end, 0);
+    put16(end, 0);
+    put16(end, uint16_t(m_count));
+    put16(end, uint16_t(m_count));
+    put32(end, uint32_t(m_central.size()));
+    put32(end, centralOffset);
+    put16(end, 0);
+    return write(m_central.data(), m_central.size()) && write(end.data(), end.size());
+}
+
+} // namespace zipwriter

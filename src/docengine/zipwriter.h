@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Writes a zip whose unchanged entries are copied byte for byte from the source file:
+// local header, data and data descriptor as they are, central record with its new
+// offset. No inflate, no deflate and no checksum for them, so saving costs about as much
+// as copying the file. Changed entries are deflated. Archives needing ZIP64 are left to
+// the caller (readCentralDirectory answers nothing for them).
+namespace zipwriter {
+
+struct SourceEntry
+{
+    std::string name; // as stored, undecoded
+    uint64_t localHeaderOffset = 0;
+    uint64_t compressedSize = 0;
+    uint16_t flags = 0;
+    std::string centralRecord; // the raw central directory record
+};
+
+// The central directory of the zip open as fd, in archive order; nothing when the file is
+// not a plain (non-ZIP64, single-disk) zip.
+std::optional<std::vector<SourceEntry>> readCentralDirectory(int fd);
+
+class Writer
+{
+public:
+    // Writes to an open, empty file.
+    explicit Writer(int fd);
+
+    // Copies one entry of the source file unchanged. False on a read or write failure.
+    bool copyEntry(int sourceFd, const SourceEntry &entry);
+    // Deflates and adds a new entry. False on a write failure.
+    bool addEntry(const std::string &name, const std::string &bytes);
+    // Writes the central directory and its end record. False on a write failure or when
+    // the archive would need ZIP64.
+    bool finish();
+
+    // errno of the last failure.
+    int error() const { return m_error; }
+
+private:
+    bool write(const void *data, size_t size);
+
+    int m_fd;
+    uint64_t m_offset = 0;
+    std::string m_central;
+    uint64_t m_count = 0;
+    int m_error = 0;
+};
+
+} // namespace zipwriter
