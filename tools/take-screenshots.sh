@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in" "$work/out" "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
-python3 - "$work/in" <<'PY'
+/usr/bin/python3 - "$work/in" <<'PY'
 import sys, docx
 for name in ("Meeting notes", "Offer letter", "Quarterly report"):
     document = docx.Document()
