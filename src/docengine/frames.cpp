@@ -74,8 +74,8 @@ public:
             tblPr.remove_child(m_names.w("tblpPr").c_str());
         } else if (!tblPr.child(m_names.w("tblpPr").c_str())) {
             pugi::xml_node position = tblPr.prepend_child(m_names.w("tblpPr").c_str());
-            position.append_attribute(m_names.w("vertAnchor").c_str()) = "text";
-            position.append_attribute(m_names.w("tblpY").c_str()) = "1";
+            position.append_attribute(m_names.a("vertAnchor").c_str()) = "text";
+            position.append_attribute(m_names.a("tblpY").c_str()) = "1";
         }
         m_changed();
     }

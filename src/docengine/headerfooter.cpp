@@ -70,7 +70,7 @@ pugi::xml_node findReference(pugi::xml_node sect, const wml::Names &names, const
 {
     const std::string childName = names.w(reference); // the iterator keeps the pointer
     for (pugi::xml_node child : sect.children(childName.c_str())) {
-        const char *value = child.attribute(names.w("type").c_str()).value();
+        const char *value = child.attribute(names.a("type").c_str()).value();
         const std::string childType = *value ? value : "default";
         if (childType == type)
             return child;
@@ -87,7 +87,7 @@ bool styleExists(WordPackage &package, const char *styleId)
     wml::Names names(root);
     const std::string styleName = names.w("style"); // the iterator keeps the pointer
     for (pugi::xml_node style : root.children(styleName.c_str()))
-        if (std::strcmp(style.attribute(names.w("styleId").c_str()).value(), styleId) == 0)
+        if (std::strcmp(style.attribute(names.a("styleId").c_str()).value(), styleId) == 0)
             return true;
     return false;
 }
@@ -168,7 +168,7 @@ Story currentPageStory(WordPackage &package, StoryKind kind)
     package.markRelationshipsChanged(package.mainPart());
     if (!reference) {
         reference = insertReference(sect, names, kindNames.reference);
-        reference.append_attribute(names.w("type").c_str()) = type;
+        reference.append_attribute(names.a("type").c_str()) = type;
     }
     const std::string idName = names.r("id");
     if (!reference.attribute(idName.c_str()))

@@ -21,7 +21,7 @@ pugi::xml_node protectionElement(WordPackage &package)
 
 bool isEnforced(const pugi::xml_node &protection, const wml::Names &names)
 {
-    const std::string value = protection.attribute(names.w("enforcement").c_str()).value();
+    const std::string value = protection.attribute(names.a("enforcement").c_str()).value();
     return value == "1" || value == "true" || value == "on";
 }
 
@@ -35,7 +35,7 @@ int protectionType(WordPackage &package)
     const wml::Names names(xmlio::rootElementOf(protection));
     if (!isEnforced(protection, names))
         return -1;
-    const std::string edit = protection.attribute(names.w("edit").c_str()).value();
+    const std::string edit = protection.attribute(names.a("edit").c_str()).value();
     if (edit == "trackedChanges")
         return 0;
     if (edit == "comments")
@@ -54,7 +54,7 @@ void unprotect(WordPackage &package)
         return;
     const wml::Names names(xmlio::rootElementOf(protection));
     for (const char *hash : {"hash", "hashValue"})
-        if (*protection.attribute(names.w(hash).c_str()).value())
+        if (*protection.attribute(names.a(hash).c_str()).value())
             throw AutomationError(AutomationErrors::WrongPassword,
                                   "The password is incorrect: " + package.fileName()
                                           + " is protected with a password and cannot be "

@@ -22,7 +22,7 @@ void RunFormat::applyTo(pugi::xml_node rPr, const wml::Names &names) const
         // Theme font attributes win over explicit names, so the element is replaced whole.
         pugi::xml_node fonts = wml::setProperty(rPr, names, "rFonts");
         for (const char *slot : {"ascii", "hAnsi", "eastAsia", "cs"})
-            fonts.append_attribute(names.w(slot).c_str()) = fontName->c_str();
+            fonts.append_attribute(names.a(slot).c_str()) = fontName->c_str();
     }
     if (bold) {
         setToggle(rPr, names, "b");
@@ -33,16 +33,16 @@ void RunFormat::applyTo(pugi::xml_node rPr, const wml::Names &names) const
         setToggle(rPr, names, "iCs");
     }
     if (color)
-        wml::setProperty(rPr, names, "color").append_attribute(names.w("val").c_str())
+        wml::setProperty(rPr, names, "color").append_attribute(names.a("val").c_str())
                 = color->c_str();
     if (halfPoints) {
         const std::string value = std::to_string(*halfPoints);
-        wml::setProperty(rPr, names, "sz").append_attribute(names.w("val").c_str()) = value.c_str();
-        wml::setProperty(rPr, names, "szCs").append_attribute(names.w("val").c_str())
+        wml::setProperty(rPr, names, "sz").append_attribute(names.a("val").c_str()) = value.c_str();
+        wml::setProperty(rPr, names, "szCs").append_attribute(names.a("val").c_str())
                 = value.c_str();
     }
     if (underline)
-        wml::setProperty(rPr, names, "u").append_attribute(names.w("val").c_str()) = "single";
+        wml::setProperty(rPr, names, "u").append_attribute(names.a("val").c_str()) = "single";
 }
 
 int halfPointsFromText(const std::string &points)

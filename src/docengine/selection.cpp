@@ -270,7 +270,7 @@ void EngineSelection::setAlignment(int alignment)
     const wml::Names names = namesOf(m_story);
     for (pugi::xml_node paragraph : selectedParagraphs()) {
         pugi::xml_node pPr = wml::ensureProperties(paragraph, names, "pPr");
-        wml::setProperty(pPr, names, "jc").append_attribute(names.w("val").c_str()) = value;
+        wml::setProperty(pPr, names, "jc").append_attribute(names.a("val").c_str()) = value;
     }
     touch();
 }

@@ -60,7 +60,7 @@ void collectStyleClosure(const std::map<std::string, pugi::xml_node> &styles,
     for (const char *link : {"basedOn", "link"})
         collectStyleClosure(
                 styles, names,
-                style.child(names.w(link).c_str()).attribute(names.w("val").c_str()).value(),
+                style.child(names.w(link).c_str()).attribute(names.a("val").c_str()).value(),
                 wanted);
 }
 
@@ -74,14 +74,14 @@ std::string usedStylesXml(WordPackage &package, const Story &story, const wml::N
     std::map<std::string, pugi::xml_node> styles;
     const std::string styleName = names.w("style"); // the iterator keeps the pointer
     for (pugi::xml_node style : stylesRoot.children(styleName.c_str()))
-        styles[style.attribute(names.w("styleId").c_str()).value()] = style;
+        styles[style.attribute(names.a("styleId").c_str()).value()] = style;
 
     std::set<std::string> wanted;
     for (const char *reference : {"pStyle", "rStyle", "tblStyle"})
         for (pugi::xpath_node found :
              story.root.select_nodes(("descendant::" + storyNames.w(reference)).c_str()))
             collectStyleClosure(styles, names,
-                                found.node().attribute(storyNames.w("val").c_str()).value(),
+                                found.node().attribute(storyNames.a("val").c_str()).value(),
                                 wanted);
     if (wanted.empty())
         return {};
@@ -287,11 +287,11 @@ void addMissingStyles(WordPackage &package, const std::string &stylesXml)
     std::set<std::string> present;
     const std::string targetStyle = targetNames.w("style"); // the iterator keeps the pointer
     for (pugi::xml_node style : targetRoot.children(targetStyle.c_str()))
-        present.insert(style.attribute(targetNames.w("styleId").c_str()).value());
+        present.insert(style.attribute(targetNames.a("styleId").c_str()).value());
     bool added = false;
     const std::string sourceStyle = sourceNames.w("style");
     for (pugi::xml_node style : sourceRoot.children(sourceStyle.c_str()))
-        if (!present.count(style.attribute(sourceNames.w("styleId").c_str()).value())) {
+        if (!present.count(style.attribute(sourceNames.a("styleId").c_str()).value())) {
             targetRoot.append_copy(style);
             added = true;
         }

@@ -130,10 +130,24 @@ namespace {
 Names::Names(pugi::xml_node root)
     : m_root(root)
 {
-    const char *w = xmlio::prefixOf(root, ns);
-    m_w = w ? w : "w";
-    if (!w)
-        root.append_attribute("xmlns:w") = ns;
+    bool defaultNamespace = false;
+    for (const pugi::xml_attribute &attribute : root.attributes()) {
+        if (std::strcmp(attribute.value(), ns) != 0)
+            continue;
+        if (std::strcmp(attribute.name(), "xmlns") == 0)
+            defaultNamespace = true;
+        else if (std::strncmp(attribute.name(), "xmlns:", 6) == 0 && m_attributePrefix.empty())
+            m_attributePrefix = attribute.name() + 6;
+    }
+    if (m_attributePrefix.empty()) {
+        m_attributePrefix = "w";
+        for (int n = 1; root.attribute(("xmlns:" + m_attributePrefix).c_str()); ++n)
+            m_attributePrefix = "w" + std::to_string(n);
+        root.append_attribute(("xmlns:" + m_attributePrefix).c_str()) = ns;
+    }
+    // Elements follow the root: unprefixed when it uses the default namespace.
+    const bool rootUnprefixed = std::strchr(root.name(), ':') == nullptr;
+    m_w = defaultNamespace && rootUnprefixed ? std::string() : m_attributePrefix;
 }
 
 std::string Names::r(const char *local)
@@ -157,7 +171,7 @@ bool isOn(const pugi::xml_node &toggle, const Names &names)
 {
     if (!toggle)
         return false;
-    const pugi::xml_attribute val = toggle.attribute(names.w("val").c_str());
+    const pugi::xml_attribute val = toggle.attribute(names.a("val").c_str());
     if (!val)
         return true;
     const std::string v = val.value();

@@ -18,7 +18,11 @@ public:
     // Reads the prefixes declared on root; declares the relationships prefix on demand.
     explicit Names(pugi::xml_node root);
 
+    // Element names: the part's own binding, which may be the default namespace.
     std::string w(const char *local) const { return m_w.empty() ? local : m_w + ":" + local; }
+    // Attribute names: unprefixed attributes belong to no namespace, so these always carry
+    // a prefix, declared on the root when the part has none.
+    std::string a(const char *local) const { return m_attributePrefix + ":" + local; }
     // Qualified name of a relationships-namespace attribute, declaring the prefix on the
     // root when the part lacks it.
     std::string r(const char *local);
@@ -27,6 +31,7 @@ public:
 private:
     pugi::xml_node m_root;
     std::string m_w;
+    std::string m_attributePrefix;
 };
 
 bool isW(const pugi::xml_node &node, const Names &names, const char *local);

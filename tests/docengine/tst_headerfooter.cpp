@@ -16,6 +16,8 @@ private slots:
     void firstSectionDecidesAmongSeveral();
     void referenceToAMissingPartGetsANewPart();
     void headerEditNeverTouchesFooter();
+    void packagesFromOtherWritersAreHandled_data();
+    void packagesFromOtherWritersAreHandled();
 };
 
 void TestHeaderFooter::missingStoryIsCreatedAndFoundAgainAfterReopening_data()
@@ -146,6 +148,87 @@ void TestHeaderFooter::headerEditNeverTouchesFooter()
     QCOMPARE(after.at("word/document.xml"), before.at("word/document.xml"));
     QCOMPARE(joined(paragraphTexts(fixture::read(path("out.docx")).at("word/header1.xml"))),
              std::string("New"));
+}
+
+void TestHeaderFooter::packagesFromOtherWritersAreHandled_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("expectedHeaderPart");
+    QTest::newRow("main part elsewhere") << "moved"
+                                         << "office/header1.xml";
+    QTest::newRow("default namespace, no prefix") << "unprefixed"
+                                                  << "word/header1.xml";
+    QTest::newRow("macro-enabled template keeps its type and macros") << "dotm"
+                                                                      << "word/header1.xml";
+    QTest::newRow("empty header part") << "emptyheader"
+                                       << "word/header1.xml";
+    QTest::newRow("no section properties at all") << "nosection"
+                                                  << "word/header1.xml";
+}
+
+void TestHeaderFooter::packagesFromOtherWritersAreHandled()
+{
+    QFETCH(QString, variant);
+    QFETCH(QString, expectedHeaderPart);
+    auto entries = fixture::document("<w:p><w:r><w:t>Body</w:t></w:r></w:p><w:sectPr></w:sectPr>");
+    const std::string v = variant.toStdString();
+    if (v == "moved") {
+        entries["office/main.xml"] = entries["word/document.xml"];
+        entries["office/_rels/main.xml.rels"] = entries["word/_rels/document.xml.rels"];
+        entries["office/styles.xml"] = entries["word/styles.xml"];
+        entries["office/settings.xml"] = entries["word/settings.xml"];
+        for (const char *gone : {"word/document.xml", "word/_rels/document.xml.rels",
+                                 "word/styles.xml", "word/settings.xml"})
+            entries.erase(gone);
+        std::string &rels = entries["_rels/.rels"];
+        rels.replace(rels.find("word/document.xml"), 17, "office/main.xml");
+        std::string &types = entries["[Content_Types].xml"];
+        types.replace(types.find("/word/document.xml"), 18, "/office/main.xml");
+    } else if (v == "unprefixed") {
+        entries["word/document.xml"] = std::string(R"(<?xml version="1.0" encoding="UTF-8"?>)")
+                + "<document xmlns=\"" + fixture::wNs
+                + "\"><body><p><r><t>Body</t></r></p><sectPr/></body></document>";
+    } else if (v == "dotm") {
+        std::string &types = entries["[Content_Types].xml"];
+        types.replace(
+                types.find("application/"
+                           "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"),
+                80, "application/vnd.ms-word.template.macroEnabledTemplate.main+xml");
+        entries["word/vbaProject.bin"] = std::string("\xD0\xCF\x11\xE0 macros", 11);
+        fixture::addOverride(entries, "word/vbaProject.bin",
+                             "application/vnd.ms-office.vbaProject");
+        fixture::addDocumentRel(entries,
+                                "../../../microsoft.com/office/2006/relationships/vbaProject",
+                                "vbaProject.bin");
+    } else if (v == "emptyheader") {
+        fixture::addStory(entries, "header", "default", "");
+    } else if (v == "nosection") {
+        std::string &doc = entries["word/document.xml"];
+        doc.erase(doc.find("<w:sectPr></w:sectPr>"), 21);
+    }
+    fixture::write(entries, path("in.docx"));
+    EngineSession session;
+    session.editStory(path("in.docx"), 9, path("out.docx"), [](WordSelection &s) {
+        s.EndKey(6);
+        s.TypeText("Stamp");
+    });
+    const auto out = fixture::read(path("out.docx"));
+    QVERIFY2(out.count(expectedHeaderPart.toStdString()),
+             "the header part sits beside the main part");
+    QCOMPARE(joined(paragraphTexts(out.at(expectedHeaderPart.toStdString()))),
+             std::string("Stamp"));
+    if (v == "dotm") {
+        QCOMPARE(out.at("word/vbaProject.bin"), entries.at("word/vbaProject.bin"));
+        QVERIFY(out.at("[Content_Types].xml").find("macroEnabledTemplate.main+xml")
+                != std::string::npos);
+    }
+    if (v == "unprefixed") {
+        const std::string doc = out.at("word/document.xml");
+        // Unprefixed attributes are in no namespace, so the engine declares a prefix for them.
+        QVERIFY2(doc.find("<headerReference w:type=\"default\" r:id=\"") != std::string::npos,
+                 doc.c_str());
+        QVERIFY2(doc.find("<w:") == std::string::npos, "no second prefix for the same namespace");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHeaderFooter)
