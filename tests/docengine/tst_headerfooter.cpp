@@ -18,6 +18,8 @@ private slots:
     void headerEditNeverTouchesFooter();
     void packagesFromOtherWritersAreHandled_data();
     void packagesFromOtherWritersAreHandled();
+    void documentsWrittenByLibreOffice_data();
+    void documentsWrittenByLibreOffice();
 };
 
 void TestHeaderFooter::missingStoryIsCreatedAndFoundAgainAfterReopening_data()
@@ -229,6 +231,48 @@ void TestHeaderFooter::packagesFromOtherWritersAreHandled()
                  doc.c_str());
         QVERIFY2(doc.find("<w:") == std::string::npos, "no second prefix for the same namespace");
     }
+}
+
+void TestHeaderFooter::documentsWrittenByLibreOffice_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("with header, footer field and table") << "libreoffice-header.docx"
+                                                         << "Existing LO headerStamp"
+                                                         << "Fresh";
+    QTest::newRow("plain text") << "libreoffice-plain.docx"
+                                << "Stamp"
+                                << "Fresh";
+}
+
+void TestHeaderFooter::documentsWrittenByLibreOffice()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, header);
+    QFETCH(QString, footer);
+    const std::string input = std::string(FIXTURE_DATA_DIR) + "/" + file.toStdString();
+    EngineSession session;
+    session.editStory(input, 9, path("out.docx"), [](WordSelection &s) {
+        s.EndKey(6);
+        s.TypeText("Stamp");
+    });
+    session.editStory(path("out.docx"), 10, path("out.docx"), [](WordSelection &s) {
+        s.WholeStory();
+        s.TypeBackspace();
+        s.TypeText("Fresh");
+    });
+    const auto out = fixture::read(path("out.docx"));
+    QCOMPARE(QString::fromStdString(
+                     joined(paragraphTexts(out.at(storyPartOf(out, "header", "default"))))),
+             header);
+    QCOMPARE(QString::fromStdString(
+                     joined(paragraphTexts(out.at(storyPartOf(out, "footer", "default"))))),
+             footer);
+    const auto before = fixture::rawEntries(input);
+    const auto after = fixture::rawEntries(path("out.docx"));
+    for (const char *kept : {"word/styles.xml", "word/settings.xml", "docProps/core.xml"})
+        QVERIFY2(after.at(kept) == before.at(kept), kept);
 }
 
 QTEST_GUILESS_MAIN(TestHeaderFooter)
