@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <string>
@@ -32,6 +33,30 @@ struct EngineSession
         app->Quit();
     }
 };
+
+// Entries whose stored bytes differ between two packages, or that only one of them has.
+inline QStringList changedEntries(const std::string &beforePath, const std::string &afterPath)
+{
+    const auto before = fixture::rawEntries(beforePath);
+    const auto after = fixture::rawEntries(afterPath);
+    QStringList changed;
+    for (const auto &[name, raw] : before)
+        if (!after.count(name) || after.at(name) != raw)
+            changed << QString::fromStdString(name);
+    for (const auto &[name, raw] : after)
+        if (!before.count(name))
+            changed << QString::fromStdString(name);
+    return changed;
+}
+
+// The edit that appends typed text at the end of the story.
+inline auto appendText(std::string text)
+{
+    return [text](WordSelection &selection) {
+        selection.EndKey(6);
+        selection.TypeText(text);
+    };
+}
 
 // Text of each paragraph (w:t and w:tab as \t) in an XML part, in order.
 inline std::vector<std::string> paragraphTexts(const std::string &xml)

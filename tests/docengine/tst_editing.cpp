@@ -40,10 +40,7 @@ void TestEditing::appendContinuesTheLastParagraph()
 {
     const std::string xml = editHeader(
             "<w:p><w:r><w:t>Intro</w:t></w:r></w:p><w:p><w:r><w:t>Page</w:t></w:r></w:p>",
-            [](WordSelection &s) {
-                s.EndKey(6);
-                s.TypeText("Memo");
-            });
+            appendText("Memo"));
     QCOMPARE(joined(paragraphTexts(xml)), std::string("Intro|PageMemo"));
 }
 
@@ -163,10 +160,7 @@ void TestEditing::linesBecomeParagraphsAndTabsStayTabs()
 {
     const std::string xml = editHeader(
             R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>Top</w:t></w:r></w:p>)",
-            [](WordSelection &s) {
-                s.EndKey(6);
-                s.TypeText("\r\nA\tB\rC\nD\r\n");
-            });
+            appendText("\r\nA\tB\rC\nD\r\n"));
     QCOMPARE(QString::fromStdString(joined(paragraphTexts(xml))), QString("Top|A\tB|C|D|"));
     // Every new paragraph keeps the paragraph properties of the one it was split from.
     size_t centred = 0;

@@ -41,10 +41,7 @@ void TestHeaderFooter::missingStoryIsCreatedAndFoundAgainAfterReopening()
     EngineSession session;
     session.editStory(path("in.docx"), seekView, path("one.docx"),
                       [](WordSelection &s) { s.TypeText("First"); });
-    session.editStory(path("one.docx"), seekView, path("two.docx"), [](WordSelection &s) {
-        s.EndKey(6);
-        s.TypeText(" second");
-    });
+    session.editStory(path("one.docx"), seekView, path("two.docx"), appendText(" second"));
 
     const auto out = fixture::read(path("two.docx"));
     const std::string part = storyPartOf(out, k, "default");
@@ -76,10 +73,7 @@ void TestHeaderFooter::firstPageVariantIsUsedWhenTheSectionHasADistinctFirstPage
     fixture::addStory(entries, "header", "first", "<w:p><w:r><w:t>First</w:t></w:r></w:p>");
     fixture::write(entries, path("in.docx"));
     EngineSession session;
-    session.editStory(path("in.docx"), 9, path("out.docx"), [](WordSelection &s) {
-        s.EndKey(6);
-        s.TypeText("!");
-    });
+    session.editStory(path("in.docx"), 9, path("out.docx"), appendText("!"));
     const auto out = fixture::read(path("out.docx"));
     QCOMPARE(joined(paragraphTexts(out.at(storyPartOf(out, "header", "first")))),
              std::string("First!"));
@@ -144,10 +138,7 @@ void TestHeaderFooter::headerEditNeverTouchesFooter()
         s.TypeBackspace();
         s.TypeText("New");
     });
-    const auto before = fixture::rawEntries(path("in.docx"));
-    const auto after = fixture::rawEntries(path("out.docx"));
-    QCOMPARE(after.at("word/footer1.xml"), before.at("word/footer1.xml"));
-    QCOMPARE(after.at("word/document.xml"), before.at("word/document.xml"));
+    QCOMPARE(changedEntries(path("in.docx"), path("out.docx")), QStringList{"word/header1.xml"});
     QCOMPARE(joined(paragraphTexts(fixture::read(path("out.docx")).at("word/header1.xml"))),
              std::string("New"));
 }
@@ -210,10 +201,7 @@ void TestHeaderFooter::packagesFromOtherWritersAreHandled()
     }
     fixture::write(entries, path("in.docx"));
     EngineSession session;
-    session.editStory(path("in.docx"), 9, path("out.docx"), [](WordSelection &s) {
-        s.EndKey(6);
-        s.TypeText("Stamp");
-    });
+    session.editStory(path("in.docx"), 9, path("out.docx"), appendText("Stamp"));
     const auto out = fixture::read(path("out.docx"));
     QVERIFY2(out.count(expectedHeaderPart.toStdString()),
              "the header part sits beside the main part");
@@ -253,10 +241,7 @@ void TestHeaderFooter::documentsWrittenByLibreOffice()
     QFETCH(QString, footer);
     const std::string input = std::string(FIXTURE_DATA_DIR) + "/" + file.toStdString();
     EngineSession session;
-    session.editStory(input, 9, path("out.docx"), [](WordSelection &s) {
-        s.EndKey(6);
-        s.TypeText("Stamp");
-    });
+    session.editStory(input, 9, path("out.docx"), appendText("Stamp"));
     session.editStory(path("out.docx"), 10, path("out.docx"), [](WordSelection &s) {
         s.WholeStory();
         s.TypeBackspace();
@@ -269,10 +254,9 @@ void TestHeaderFooter::documentsWrittenByLibreOffice()
     QCOMPARE(QString::fromStdString(
                      joined(paragraphTexts(out.at(storyPartOf(out, "footer", "default"))))),
              footer);
-    const auto before = fixture::rawEntries(input);
-    const auto after = fixture::rawEntries(path("out.docx"));
+    const QStringList changed = changedEntries(input, path("out.docx"));
     for (const char *kept : {"word/styles.xml", "word/settings.xml", "docProps/core.xml"})
-        QVERIFY2(after.at(kept) == before.at(kept), kept);
+        QVERIFY2(!changed.contains(kept), kept);
 }
 
 QTEST_GUILESS_MAIN(TestHeaderFooter)

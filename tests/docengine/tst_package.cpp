@@ -68,17 +68,9 @@ void TestPackage::headerEditLeavesOtherEntriesByteIdenticalAndMarkupIntact()
             R"(<w:document xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:w14="urn:w14" mc:Ignorable="w14" )");
     fixture::write(entries, path("in.docx"));
     EngineSession session;
-    session.editStory(path("in.docx"), 9, path("out.docx"), [](WordSelection &s) {
-        s.EndKey(6);
-        s.TypeText("Memo");
-    });
+    session.editStory(path("in.docx"), 9, path("out.docx"), appendText("Memo"));
 
-    const auto before = fixture::rawEntries(path("in.docx"));
-    const auto after = fixture::rawEntries(path("out.docx"));
-    QCOMPARE(after.size(), before.size());
-    for (const auto &[name, raw] : before)
-        if (name != "word/header1.xml")
-            QVERIFY2(after.at(name) == raw, name.c_str());
+    QCOMPARE(changedEntries(path("in.docx"), path("out.docx")), QStringList{"word/header1.xml"});
     const auto out = fixture::read(path("out.docx"));
     QCOMPARE(joined(paragraphTexts(out.at("word/header1.xml"))), std::string("PageMemo"));
     QVERIFY(out.at("word/header1.xml")
@@ -304,15 +296,9 @@ void TestPackage::streamedPackageIsCopiedIntact()
     auto entries = richDocument();
     fixture::writeStreamed(entries, path("streamed.docx"));
     EngineSession session;
-    session.editStory(path("streamed.docx"), 9, path("out.docx"), [](WordSelection &s) {
-        s.EndKey(6);
-        s.TypeText("Memo");
-    });
-    const auto before = fixture::rawEntries(path("streamed.docx"));
-    const auto after = fixture::rawEntries(path("out.docx"));
-    for (const auto &[name, raw] : before)
-        if (name != "word/header1.xml")
-            QVERIFY2(after.at(name) == raw, name.c_str());
+    session.editStory(path("streamed.docx"), 9, path("out.docx"), appendText("Memo"));
+    QCOMPARE(changedEntries(path("streamed.docx"), path("out.docx")),
+             QStringList{"word/header1.xml"});
     const auto out = fixture::read(path("out.docx"));
     QCOMPARE(out.at("word/media/image1.png"), fixture::png());
     QCOMPARE(joined(paragraphTexts(out.at("word/header1.xml"))), std::string("PageMemo"));
