@@ -18,6 +18,7 @@ private slots:
     void headerEditNeverTouchesFooter();
     void packagesFromOtherWritersAreHandled_data();
     void packagesFromOtherWritersAreHandled();
+    void contentControlsTextBoxesAndWatermarksSurvive();
     void documentsWrittenByLibreOffice_data();
     void documentsWrittenByLibreOffice();
 };
@@ -219,6 +220,32 @@ void TestHeaderFooter::packagesFromOtherWritersAreHandled()
                  doc.c_str());
         QVERIFY2(doc.find("<w:") == std::string::npos, "no second prefix for the same namespace");
     }
+}
+
+void TestHeaderFooter::contentControlsTextBoxesAndWatermarksSurvive()
+{
+    const std::string watermark
+            = R"(<w:r><w:pict><v:shape xmlns:v="urn:schemas-microsoft-com:vml" id="PowerPlusWaterMarkObject" type="#_x0000_t136">)"
+              R"(<v:textpath string="DRAFT"/></v:shape></w:pict></w:r>)";
+    const std::string textBox
+            = R"(<w:r><w:pict><v:shape xmlns:v="urn:schemas-microsoft-com:vml"><v:textbox><w:txbxContent>)"
+              R"(<w:p><w:r><w:t>In the box</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r>)";
+    auto entries = fixture::document("<w:p/><w:sectPr></w:sectPr>");
+    fixture::addStory(
+            entries, "header", "default",
+            "<w:p>" + watermark + textBox
+                    + "</w:p><w:sdt><w:sdtPr><w:alias w:val=\"Company\"/></w:sdtPr><w:sdtContent>"
+                    + "<w:p><w:r><w:t>Controlled</w:t></w:r></w:p></w:sdtContent></w:sdt>");
+    fixture::write(entries, path("in.docx"));
+    EngineSession session;
+    session.editStory(path("in.docx"), 9, path("out.docx"), appendText(" text"));
+    const std::string header = fixture::read(path("out.docx")).at("word/header1.xml");
+    QVERIFY2(header.find(watermark) != std::string::npos, header.c_str());
+    QVERIFY(header.find("<w:t>In the box</w:t></w:r></w:p></w:txbxContent>") != std::string::npos);
+    // The end of the story is the end of the content control's last paragraph.
+    QVERIFY(header.find(
+                    R"(<w:t>Controlled</w:t></w:r><w:r><w:t xml:space="preserve"> text</w:t></w:r></w:p></w:sdtContent></w:sdt>)")
+            != std::string::npos);
 }
 
 void TestHeaderFooter::documentsWrittenByLibreOffice_data()
