@@ -165,15 +165,6 @@ void Relationships::removeId(const std::string &id)
     std::erase_if(m_items, [&](const Relationship &item) { return item.id == id; });
 }
 
-void Relationships::retarget(const std::string &id, const std::string &target)
-{
-    for (auto &item : m_items)
-        if (item.id == id) {
-            item.target = target;
-            item.external = false;
-        }
-}
-
 void ContentTypes::parse(const std::string &xml)
 {
     m_doc.reset();

@@ -46,7 +46,6 @@ public:
     void addWithId(const std::string &id, const std::string &type, const std::string &target,
                    bool external);
     void removeId(const std::string &id);
-    void retarget(const std::string &id, const std::string &target);
 
 private:
     std::vector<Relationship> m_items;

@@ -160,12 +160,6 @@ std::vector<std::string> WordPackage::relationshipsParts() const
     return parts;
 }
 
-bool WordPackage::isChanged() const
-{
-    return m_zip.isChanged() || !m_changedXml.empty() || !m_changedRels.empty()
-            || m_contentTypesChanged;
-}
-
 void WordPackage::flush()
 {
     for (const auto &part : m_changedXml)

@@ -52,7 +52,6 @@ public:
     // Every relationships part in the package (for reference checks before removal).
     std::vector<std::string> relationshipsParts() const;
 
-    bool isChanged() const;
     void saveAs(const std::string &target);
 
 private:

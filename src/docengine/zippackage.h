@@ -35,7 +35,6 @@ public:
 
     void write(const std::string &name, std::string bytes);
     void remove(const std::string &name);
-    bool isChanged() const { return !m_written.empty() || !m_removed.empty(); }
 
     // Writes the package to target atomically; the original file is never modified
     // unless it is the target, and then only by the final rename.
