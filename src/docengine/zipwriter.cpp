@@ -76,24 +76,6 @@ namespace {
         return {time, date};
     }
 
-    std::optional<std::string> rawDeflate(const std::string &bytes)
-    {
-        z_stream stream{};
-        if (deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            return std::nullopt;
-        std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
-        stream.avail_in = uInt(bytes.size());
-        stream.next_out = reinterpret_cast<Bytef *>(out.data());
-        stream.avail_out = uInt(out.size());
-        const int result = deflate(&stream, Z_FINISH);
-        out.resize(stream.total_out);
-        deflateEnd(&stream);
-        if (result != Z_STREAM_END)
-            return std::nullopt;
-        return out;
-    }
-
 } // namespace
 
 std::optional<std::vector<SourceEntry>> readCentralDirectory(int fd)
@@ -217,6 +199,34 @@ bool Writer::copyEntry(int sourceFd, const SourceEntry &entry)
     m_central += record;
     ++m_count;
     return true;
+}
+
+Writer::~Writer()
+{
+    if (m_deflating)
+        deflateEnd(&m_stream);
+}
+
+std::optional<std::string> Writer::rawDeflate(const std::string &bytes)
+{
+    // One stream serves every entry: setting up zlib's tables costs more than deflating
+    // a small part.
+    if (!m_deflating) {
+        if (deflateInit2(&m_stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return std::nullopt;
+        m_deflating = true;
+    } else if (deflateReset(&m_stream) != Z_OK) {
+        return std::nullopt;
+    }
+    std::string out(deflateBound(&m_stream, uLong(bytes.size())), '\0');
+    m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+    m_stream.avail_in = uInt(bytes.size());
+    m_stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    m_stream.avail_out = uInt(out.size());
+    if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
+        return std::nullopt;
+    out.resize(m_stream.total_out);
+    return out;
 }
 
 bool Writer::addEntry(const std::string &name, const std::string &bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +32,9 @@ class Writer
 public:
     // Writes to an open, empty file.
     explicit Writer(int fd);
+    ~Writer();
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
 
     // Copies one entry of the source file unchanged. False on a read or write failure.
     bool copyEntry(int sourceFd, const SourceEntry &entry);
@@ -44,7 +49,10 @@ public:
 
 private:
     bool write(const void *data, size_t size);
+    std::optional<std::string> rawDeflate(const std::string &bytes);
 
+    z_stream m_stream{};
+    bool m_deflating = false;
     int m_fd;
     uint64_t m_offset = 0;
     std::string m_central;
