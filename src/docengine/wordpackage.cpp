@@ -1,9 +1,11 @@
 #include "wordpackage.h"
 
 #include "automationerror.h"
+#include "wml.h"
 #include "xmlio.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +22,17 @@ bool isWordMainContentType(const std::string &type)
     };
     return std::any_of(std::begin(known), std::end(known),
                        [&](const char *k) { return type == k; });
+}
+
+// The root element must be in the transitional namespace; editing a part written in
+// another would mix two namespaces in one file.
+bool isTransitionalWordprocessing(const pugi::xml_node &root)
+{
+    const char *name = root.name();
+    const char *colon = std::strchr(name, ':');
+    const std::string prefix = colon ? std::string(name, size_t(colon - name)) : std::string();
+    const std::string declaration = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
+    return std::strcmp(root.attribute(declaration.c_str()).value(), wml::ns) == 0;
 }
 
 } // namespace
@@ -48,7 +61,13 @@ WordPackage::WordPackage(const std::string &path)
         throw AutomationError(AutomationErrors::NotADocument,
                               fileName() + " is not a Word document (its main part is "
                                       + m_contentTypes.typeOf(m_mainPart) + ").");
-    xml(m_mainPart); // parse now, so a damaged body fails at open
+    // Parse now, so a damaged body fails at open.
+    const pugi::xml_node root = xml(m_mainPart).document_element();
+    if (!isTransitionalWordprocessing(root))
+        throw AutomationError(AutomationErrors::UnsupportedFormat,
+                              fileName()
+                                      + " is saved as Strict Open XML, which cannot be edited; "
+                                        "save it as a standard Word document to process it.");
 }
 
 std::string WordPackage::fileName() const

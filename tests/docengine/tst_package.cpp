@@ -137,6 +137,11 @@ void TestPackage::badInputIsRefusedWithAClearError_data()
     strict["_rels/.rels"]
             = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument" Target="word/document.xml"/></Relationships>)";
     QTest::newRow("strict namespaces") << zipOf(strict) << "Strict";
+    auto strictBody = fixture::document("<w:p/>");
+    std::string &body = strictBody["word/document.xml"];
+    body.replace(body.find(fixture::wNs), fixture::wNs.size(),
+                 "http://purl.oclc.org/ooxml/wordprocessingml/main");
+    QTest::newRow("strict namespace in the main part") << zipOf(strictBody) << "Strict";
 }
 
 void TestPackage::badInputIsRefusedWithAClearError()
