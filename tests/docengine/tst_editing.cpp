@@ -23,6 +23,10 @@ private slots:
     void linesBecomeParagraphsAndTabsStayTabs();
     void textThatXmlCannotCarryIsDropped();
     void sizeThatIsNotANumberIsATypeMismatch();
+    void backspaceAtAnInsertionPoint_data();
+    void backspaceAtAnInsertionPoint();
+    void formattingAWholeStoryReachesEveryRun();
+    void clearingTheFormattingOfAWholeStory();
 };
 
 std::string TestEditing::editHeader(const std::string &headerInner,
@@ -201,6 +205,68 @@ void TestEditing::sizeThatIsNotANumberIsATypeMismatch()
     QCOMPARE(failureOf("12pt"), 13L);
     QCOMPARE(failureOf("5000"), AutomationErrors::ValueOutOfRange);
     QCOMPARE(failureOf("8"), 0L);
+}
+
+void TestEditing::backspaceAtAnInsertionPoint_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("last character") << "<w:p><w:r><w:t>Page</w:t></w:r></w:p>" << 1 << "Pag";
+    QTest::newRow("multi-byte character")
+            << "<w:p><w:r><w:t>Caf\u00e9</w:t></w:r></w:p>" << 1 << "Caf";
+    QTest::newRow("across runs") << "<w:p><w:r><w:t>A</w:t></w:r><w:r><w:t>B</w:t></w:r></w:p>" << 2
+                                 << "";
+    QTest::newRow("a tab") << "<w:p><w:r><w:t>A</w:t><w:tab/></w:r></w:p>" << 1 << "A";
+    QTest::newRow("paragraph start joins the paragraph before")
+            << "<w:p><w:r><w:t>One</w:t></w:r></w:p><w:p/>" << 1 << "One";
+    QTest::newRow("empty story") << "<w:p/>" << 3 << "";
+}
+
+void TestEditing::backspaceAtAnInsertionPoint()
+{
+    QFETCH(QString, header);
+    QFETCH(int, presses);
+    QFETCH(QString, expected);
+    const std::string xml = editHeader(header.toStdString(), [&](WordSelection &s) {
+        s.EndKey(6);
+        for (int i = 0; i < presses; ++i)
+            s.TypeBackspace();
+        s.TypeText("|");
+    });
+    QCOMPARE(QString::fromStdString(joined(paragraphTexts(xml))), expected + "|");
+}
+
+void TestEditing::formattingAWholeStoryReachesEveryRun()
+{
+    const std::string xml = editHeader(
+            R"(<w:p><w:r><w:t>One</w:t></w:r></w:p><w:p><w:pPr><w:jc w:val="left"/></w:pPr><w:r><w:rPr><w:i/></w:rPr><w:t>Two</w:t></w:r></w:p>)",
+            [](WordSelection &s) {
+                s.WholeStory();
+                s.Font().setBold(true);
+                s.ParagraphFormat().setAlignment(2);
+            });
+    QVERIFY2(
+            xml.find(
+                    R"(<w:p><w:pPr><w:jc w:val="right"/><w:rPr><w:b/><w:bCs/></w:rPr></w:pPr><w:r><w:rPr><w:b/><w:bCs/></w:rPr><w:t>One</w:t></w:r></w:p>)")
+                    != std::string::npos,
+            xml.c_str());
+    QVERIFY2(xml.find(R"(<w:r><w:rPr><w:b/><w:bCs/><w:i/></w:rPr><w:t>Two</w:t></w:r>)")
+                     != std::string::npos,
+             xml.c_str());
+    QCOMPARE(QString::fromStdString(joined(paragraphTexts(xml))), QString("One|Two"));
+}
+
+void TestEditing::clearingTheFormattingOfAWholeStory()
+{
+    const std::string xml = editHeader(
+            R"(<w:p><w:pPr><w:pStyle w:val="Header"/><w:jc w:val="right"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>Keep me</w:t></w:r></w:p>)",
+            [](WordSelection &s) {
+                s.WholeStory();
+                s.ClearFormatting();
+            });
+    QVERIFY2(xml.find(R"(<w:p><w:pPr/><w:r><w:t>Keep me</w:t></w:r></w:p>)") != std::string::npos,
+             xml.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestEditing)
