@@ -18,6 +18,16 @@ struct EngineSession
     MemoryClipboard clipboard;
     std::unique_ptr<WordAutomation> automation = createEngineAutomation(clipboard);
 
+    // Opens path in app and types text into its header, leaving the change unsaved.
+    static WordDocument &openWithHeaderText(WordApplication &app, const std::string &path,
+                                            const std::string &text)
+    {
+        WordDocument &document = app.Documents().Open(path);
+        document.ActiveWindow().ActivePane().View().setSeekView(9);
+        document.ActiveWindow().Selection().TypeText(text);
+        return document;
+    }
+
     // Opens path, seeks the story (9 header, 10 footer), runs edit, saves to out, quits.
     template<typename Edit>
     void editStory(const std::string &path, int seekView, const std::string &out, Edit edit)

@@ -209,9 +209,7 @@ void TestPackage::refusedSavesLeaveTheTargetAlone()
 
     EngineSession session;
     auto app = session.automation->createApplication();
-    WordDocument &document = app->Documents().Open(path("src.docx"));
-    document.ActiveWindow().ActivePane().View().setSeekView(9);
-    document.ActiveWindow().Selection().TypeText("x");
+    WordDocument &document = EngineSession::openWithHeaderText(*app, path("src.docx"), "x");
     const auto saveFails = [&](const std::string &target, const char *expected) {
         try {
             document.SaveAs(target);
@@ -237,9 +235,7 @@ void TestPackage::saveThatFailsMidwayKeepsTheOriginalAndLeavesNoTemporaryFile()
 
     EngineSession session;
     auto app = session.automation->createApplication();
-    WordDocument &document = app->Documents().Open(path("full.docx"));
-    document.ActiveWindow().ActivePane().View().setSeekView(9);
-    document.ActiveWindow().Selection().TypeText("x");
+    WordDocument &document = EngineSession::openWithHeaderText(*app, path("full.docx"), "x");
 
     // A file-size limit makes the write fail part way, as a full disk does.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -286,9 +282,7 @@ void TestPackage::quitDiscardsUnsavedChanges()
     const std::string original = fixture::readFile(path("q.docx"));
     EngineSession session;
     auto app = session.automation->createApplication();
-    WordDocument &document = app->Documents().Open(path("q.docx"));
-    document.ActiveWindow().ActivePane().View().setSeekView(9);
-    document.ActiveWindow().Selection().TypeText("never saved");
+    WordDocument &document = EngineSession::openWithHeaderText(*app, path("q.docx"), "never saved");
     QVERIFY(!document.Saved());
     app->Quit();
     QCOMPARE(fixture::readFile(path("q.docx")), original);
