@@ -14,6 +14,9 @@ packages=(
     clang libfuzzer-14-dev
     # driving the window under a virtual display for the README's screenshots
     xvfb xdotool
+    # the Debian package and its check: manual pages, run-time dependencies, menu entry,
+    # AppStream data, lintian
+    help2man dpkg-dev file man-db desktop-file-utils appstream lintian
 )
 
 missing=()
