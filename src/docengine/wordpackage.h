@@ -38,6 +38,8 @@ public:
 
     pugi::xml_document &xml(const std::string &partName);
     bool isParsed(const std::string &partName) const { return m_xml.count(partName) != 0; }
+    // The part's tree when it has been parsed already, else null.
+    const pugi::xml_document *parsedXml(const std::string &partName) const;
     void markChanged(const std::string &partName);
 
     opc::Relationships &relationships(const std::string &sourcePart);
@@ -84,6 +86,10 @@ inline constexpr const char *header = "/header";
 inline constexpr const char *footer = "/footer";
 inline constexpr const char *styles = "/styles";
 inline constexpr const char *settings = "/settings";
+inline constexpr const char *numbering = "/numbering";
+inline constexpr const char *footnotes = "/footnotes";
+inline constexpr const char *endnotes = "/endnotes";
+inline constexpr const char *comments = "/comments";
 inline constexpr const char *transitionalBase
         = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 } // namespace reltype
