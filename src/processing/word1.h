@@ -10,7 +10,9 @@ class WordAutomation;
 // The header and footer operations, driven through the word-processor automation
 // interface. Each runs the shared editing frame; a failing statement shows the Error report
 // under the operation's own name and the operation goes on, so its connection is always
-// quit. The header twins read the header Text format, the footer twins the footer's.
+// quit. When placing the insertion point, clearing, typing, pasting or copying fails, the
+// operation ends there without saving. The header twins read the header Text format, the
+// footer twins the footer's.
 class Word1 : public DocumentOperations
 {
 public:
