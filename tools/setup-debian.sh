@@ -12,6 +12,9 @@ packages=(
     zip unzip
     # driving the window under a virtual display for the README's screenshots
     xvfb xdotool
+    # the Debian package and its check: manual pages, run-time dependencies, menu entry,
+    # AppStream data, lintian
+    help2man dpkg-dev file man-db desktop-file-utils appstream lintian
 )
 
 missing=()
