@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialect.h"
 #include "opc.h"
 #include "zippackage.h"
 
@@ -15,9 +16,12 @@
 class WordPackage
 {
 public:
-    // Opens and validates the package: a zip with a transitional main document part.
-    // Throws AutomationError otherwise.
+    // Opens and validates the package: a zip with a WordprocessingML main document part,
+    // transitional or Strict. Throws AutomationError otherwise.
     explicit WordPackage(const std::string &path);
+
+    // The dialect parts are written in; parts are read into transitional names.
+    dialect::Dialect dialect() const { return m_dialect; }
 
     const std::string &path() const { return m_zip.path(); }
     std::string fileName() const;
@@ -46,6 +50,7 @@ public:
     // A part name not used yet: folder/stem<N>.extension with the smallest N from 1.
     std::string unusedPartName(const std::string &folder, const std::string &stem,
                                const std::string &extension) const;
+    // An XML part given in either dialect is written in the package's.
     void addPart(const std::string &partName, std::string bytes, const std::string &contentType);
     void addXmlPart(const std::string &partName, const std::string &xml,
                     const std::string &contentType);
@@ -62,6 +67,7 @@ private:
     ZipPackage m_zip;
     opc::ContentTypes m_contentTypes;
     std::string m_mainPart;
+    dialect::Dialect m_dialect = dialect::Dialect::Transitional;
     struct ParsedPart
     {
         std::string text; // the parsed document points into it
