@@ -9,6 +9,7 @@
 #include "xmlio.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -72,7 +73,7 @@ std::map<std::string, std::string> addParts(WordPackage &package, const StoryPay
                                   false);
         }
         package.addPart(opc::relsPartFor(newName), rebuilt.serialize(),
-                        "application/vnd.openxmlformats-package.relationships+xml");
+                        opc::relationshipsContentType);
     }
     return newNames;
 }
@@ -95,12 +96,44 @@ void rewriteRelationshipIds(pugi::xml_node root, const std::map<std::string, std
     }
 }
 
-unsigned long largestDrawingId(WordPackage &package, const Story &story)
+// The largest number in id="..." of the docPr elements of a part's text, without a DOM.
+unsigned long largestDrawingIdIn(const std::string &xml)
 {
     unsigned long largest = 0;
-    for (pugi::xml_node root : {package.xml(package.mainPart()).document_element(), story.root})
-        for (pugi::xpath_node found : root.select_nodes("descendant::*[local-name()='docPr']"))
-            largest = std::max<unsigned long>(largest, found.node().attribute("id").as_uint());
+    for (size_t at = xml.find("docPr"); at != std::string::npos; at = xml.find("docPr", at + 5)) {
+        if (at == 0 || (xml[at - 1] != ':' && xml[at - 1] != '<'))
+            continue;
+        const size_t end = xml.find('>', at);
+        const size_t id = xml.find(" id=", at);
+        if (id == std::string::npos || id > end || id + 5 >= xml.size())
+            continue;
+        largest = std::max(largest, std::strtoul(xml.c_str() + id + 5, nullptr, 10));
+    }
+    return largest;
+}
+
+// Drawing ids are unique across the whole document, so every story that can hold a
+// drawing counts, not only the one pasted into.
+unsigned long largestDrawingId(WordPackage &package, const Story &story)
+{
+    std::set<std::string> parts{package.mainPart(), story.partName};
+    for (const auto &rel : package.relationships(package.mainPart()).all())
+        for (const char *type : {reltype::header, reltype::footer, reltype::footnotes,
+                                 reltype::endnotes, reltype::comments})
+            if (opc::endsWith(rel.type, type))
+                parts.insert(package.partById(package.mainPart(), rel.id));
+    unsigned long largest = 0;
+    for (const auto &part : parts) {
+        if (part.empty())
+            continue;
+        if (const pugi::xml_document *parsed = package.parsedXml(part)) {
+            for (pugi::xpath_node found :
+                 parsed->select_nodes("descendant::*[local-name()='docPr']"))
+                largest = std::max<unsigned long>(largest, found.node().attribute("id").as_uint());
+        } else {
+            largest = std::max(largest, largestDrawingIdIn(package.readPart(part)));
+        }
+    }
     return largest;
 }
 

@@ -14,13 +14,17 @@ class TestStoryClip : public QObject
     std::string path(const char *name) const { return m_dir.filePath(name).toStdString(); }
     void writeTemplate();
     void writeTarget();
-    void copyHeader(EngineSession &session, const std::string &templatePath);
+    void copyHeader(EngineSession &session, const std::string &templatePath, int seekView = 9);
+    void pasteInto(EngineSession &session, const std::string &target, int seekView,
+                   const std::string &out);
 
 private slots:
     void templateHeaderArrivesWithImageFieldTableHyperlinkAndStyle();
     void emptyTemplateHeaderEmptiesTheTarget();
     void plainTextFromAnotherProgramIsTyped();
     void pasteWithNothingUsableFails();
+    void partsAddedToAnOverridesOnlyPackageGetContentTypes();
+    void drawingIdsStayUniqueAcrossEveryStory();
 };
 
 void TestStoryClip::writeTemplate()
@@ -74,17 +78,29 @@ void TestStoryClip::writeTarget()
     fixture::write(entries, path("target.docx"));
 }
 
-void TestStoryClip::copyHeader(EngineSession &session, const std::string &templatePath)
+void TestStoryClip::copyHeader(EngineSession &session, const std::string &templatePath,
+                               int seekView)
 {
     auto app = session.automation->createApplication();
     WordDocument &document = app->Documents().Open(templatePath);
     document.ActiveWindow().View().setType(3);
-    document.ActiveWindow().ActivePane().View().setSeekView(9);
+    document.ActiveWindow().ActivePane().View().setSeekView(seekView);
     document.ActiveWindow().ActivePane().Selection().WholeStory();
     document.ActiveWindow().ActivePane().Selection().Copy();
     app->ActiveDocument().setSaved(true);
     app->setDisplayAlerts(false);
     app->Quit();
+}
+
+// What the program does with a template: empty the story, then paste.
+void TestStoryClip::pasteInto(EngineSession &session, const std::string &target, int seekView,
+                              const std::string &out)
+{
+    session.editStory(target, seekView, out, [](WordSelection &s) {
+        s.WholeStory();
+        s.TypeBackspace();
+        s.Paste();
+    });
 }
 
 void TestStoryClip::templateHeaderArrivesWithImageFieldTableHyperlinkAndStyle()
@@ -194,6 +210,79 @@ void TestStoryClip::pasteWithNothingUsableFails()
     QVERIFY_THROWS_EXCEPTION(AutomationError,
                              session.editStory(path("target.docx"), 9, path("out.docx"),
                                                [](WordSelection &s) { s.Paste(); }));
+}
+
+void TestStoryClip::partsAddedToAnOverridesOnlyPackageGetContentTypes()
+{
+    writeTemplate();
+    // Every part typed by an override, none by extension; the header has no relationships.
+    auto entries = fixture::document("<w:p/><w:sectPr></w:sectPr>");
+    fixture::addStory(entries, "header", "default", "<w:p><w:r><w:t>Old</w:t></w:r></w:p>");
+    std::string &types = entries["[Content_Types].xml"];
+    for (const char *extension : {"rels", "xml", "png"}) {
+        const auto at = types.find(std::string("<Default Extension=\"") + extension);
+        types.erase(at, types.find("/>", at) + 2 - at);
+    }
+    for (const char *rels : {"_rels/.rels", "word/_rels/document.xml.rels"})
+        fixture::addOverride(entries, rels, opc::relationshipsContentType);
+    fixture::write(entries, path("overrides.docx"));
+
+    EngineSession session;
+    copyHeader(session, path("template.docx"));
+    pasteInto(session, path("overrides.docx"), 9, path("out.docx")); // checks every type
+    const auto out = fixture::read(path("out.docx"));
+    QVERIFY(out.count("word/_rels/header1.xml.rels"));
+    QVERIFY(out.at("word/header1.xml").find("maker.example") != std::string::npos);
+}
+
+void TestStoryClip::drawingIdsStayUniqueAcrossEveryStory()
+{
+    // A template whose header and footer each hold a picture.
+    const std::string rels
+            = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+              R"(<Relationship Id="rIdPic" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/logo.png"/>)"
+              R"(</Relationships>)";
+    auto templ = fixture::document("<w:p/><w:sectPr></w:sectPr>");
+    fixture::addStory(templ, "header", "default",
+                      "<w:p>" + fixture::inlineImage("rIdPic", 1) + "</w:p>", rels);
+    fixture::addStory(templ, "footer", "default",
+                      "<w:p>" + fixture::inlineImage("rIdPic", 1) + "</w:p>", rels);
+    templ["word/media/logo.png"] = fixture::png();
+    fixture::write(templ, path("pictures.docx"));
+
+    // A target whose footnotes and comments hold drawings too.
+    auto target = fixture::document("<w:p/><w:sectPr></w:sectPr>");
+    const std::string drawingNs
+            = R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")";
+    for (const auto &[kind, id] : {std::pair{"footnotes", 3}, std::pair{"comments", 4}}) {
+        const std::string part = std::string("word/") + kind + ".xml";
+        target[part] = "<w:" + std::string(kind) + " xmlns:w=\"" + fixture::wNs + "\"" + drawingNs
+                + "><w:p><w:r><w:drawing><wp:inline><wp:docPr id=\"" + std::to_string(id)
+                + "\" name=\"x\"/></wp:inline></w:drawing></w:r></w:p></w:" + kind + ">";
+        fixture::addOverride(target, part,
+                             "application/vnd.openxmlformats-officedocument.wordprocessingml."
+                                     + std::string(kind) + "+xml");
+        fixture::addDocumentRel(target, kind, std::string(kind) + ".xml");
+    }
+    fixture::write(target, path("target.docx"));
+
+    // Header and footer one after the other, each saved, as a batch run does.
+    EngineSession session;
+    copyHeader(session, path("pictures.docx"), 9);
+    pasteInto(session, path("target.docx"), 9, path("step.docx"));
+    copyHeader(session, path("pictures.docx"), 10);
+    pasteInto(session, path("step.docx"), 10, path("out.docx"));
+
+    std::multiset<std::string> ids;
+    for (const auto &[name, bytes] : fixture::read(path("out.docx"))) {
+        pugi::xml_document part;
+        part.load_string(bytes.c_str());
+        for (pugi::xpath_node docPr : part.select_nodes("//*[local-name()='docPr']"))
+            ids.insert(docPr.node().attribute("id").value());
+    }
+    QCOMPARE(int(ids.size()), 4);
+    for (const auto &id : ids)
+        QVERIFY2(ids.count(id) == 1, ("drawing id " + id + " is used twice").c_str());
 }
 
 QTEST_GUILESS_MAIN(TestStoryClip)
