@@ -3,7 +3,9 @@
 
 #include "automationerror.h"
 #include "storyblocks.h"
+#include "storynumbering.h"
 #include "storypayload.h"
+#include "storystyles.h"
 #include "wml.h"
 #include "wordpackage.h"
 #include "xmlio.h"
@@ -206,35 +208,6 @@ std::vector<std::pair<std::string, std::string>> mergeNamespaces(pugi::xml_node 
     return conflicts;
 }
 
-void addMissingStyles(WordPackage &package, const std::string &stylesXml)
-{
-    const std::string stylesPart = package.partByType(package.mainPart(), reltype::styles);
-    if (stylesXml.empty() || stylesPart.empty())
-        return;
-    pugi::xml_document source;
-    if (!source.load_buffer(stylesXml.data(), stylesXml.size()))
-        return;
-    pugi::xml_node sourceRoot = source.document_element();
-    pugi::xml_node targetRoot = package.xml(stylesPart).document_element();
-    const wml::Names sourceNames(sourceRoot);
-    const wml::Names targetNames(targetRoot);
-    if (sourceNames.wPrefix() != targetNames.wPrefix())
-        return; // styles written under another prefix would not be understood here
-    std::set<std::string> present;
-    const std::string targetStyle = targetNames.w("style"); // the iterator keeps the pointer
-    for (pugi::xml_node style : targetRoot.children(targetStyle.c_str()))
-        present.insert(style.attribute(targetNames.a("styleId").c_str()).value());
-    bool added = false;
-    const std::string sourceStyle = sourceNames.w("style");
-    for (pugi::xml_node style : sourceRoot.children(sourceStyle.c_str()))
-        if (!present.count(style.attribute(sourceNames.a("styleId").c_str()).value())) {
-            targetRoot.append_copy(style);
-            added = true;
-        }
-    if (added)
-        package.markChanged(stylesPart);
-}
-
 Caret insertBlocks(const Story &story, const Caret &caret, pugi::xml_node pastedRoot,
                    const std::vector<std::pair<std::string, std::string>> &conflicts)
 {
@@ -300,8 +273,14 @@ Caret pasteStory(WordPackage &package, const Story &story, const Caret &caret, C
 
     rewriteRelationshipIds(pastedRoot, newIds);
     renumberIds(pastedRoot, largestDrawingId(package, story));
+    // Styles and lists are matched and renumbered before the blocks are copied in.
+    const StyleMerge styles = mergeStyles(package, payload.stylesXml);
+    const IdMap numIds = carryNumbering(package, payload.numberingXml, styles.ids);
+    for (pugi::xml_node style : styles.added)
+        rewriteValues(style, {"numId"}, numIds);
+    rewriteValues(pastedRoot, styleReferences, styles.ids);
+    rewriteValues(pastedRoot, {"numId"}, numIds);
     const auto conflicts = mergeNamespaces(pastedRoot, xmlio::rootElementOf(story.root));
-    addMissingStyles(package, payload.stylesXml);
     package.markChanged(story.partName);
     return insertBlocks(story, caret, pastedRoot, conflicts);
 }
