@@ -7,6 +7,6 @@
 // them (always as root; as another user only a group the user belongs to), the permission
 // bits, and the extended attributes, POSIX ACLs included. Attributes the process may not
 // read, and those of the security and trusted namespaces it may not set, are left out, as
-// cp -a does. A missing
-// original gives the new file defaultMode. Returns 0, or the errno of what failed.
+// cp -a does. A missing original gives the new file defaultMode. Returns 0, or the errno
+// of what failed.
 int copyFileIdentity(const std::string &original, int fd, unsigned defaultMode);
