@@ -2,6 +2,7 @@
 #include "xmlio.h"
 
 #include "automationerror.h"
+#include "fieldcodes.h"
 #include "storyblocks.h"
 #include "storyclip.h"
 #include "wordpackage.h"
@@ -275,16 +276,18 @@ void EngineSelection::setAlignment(int alignment)
     touch();
 }
 
-void EngineSelection::TypeText(const std::string &text)
+void EngineSelection::prepareTyping()
 {
-    requireStory();
     if (m_wholeStory)
         clearStory(); // typing replaces the selection
     ensureCaretParagraph();
-    const wml::Names names = namesOf(m_story);
+}
 
-    // The formatting of the typed runs, fixed once for the whole text.
-    pugi::xml_document scratch;
+// The formatting of text typed at the insertion point: that of the run before it (or of
+// the paragraph mark), with the font set on the selection on top.
+pugi::xml_node EngineSelection::typingRunProperties(pugi::xml_document &scratch)
+{
+    const wml::Names names = namesOf(m_story);
     pugi::xml_node runProperties = scratch.append_child(names.w("rPr").c_str());
     if (!m_formattingCleared) {
         pugi::xml_node before = storyblocks::runBefore(m_caret, names);
@@ -296,6 +299,15 @@ void EngineSelection::TypeText(const std::string &text)
                 runProperties.append_copy(property);
     }
     m_pending.applyTo(runProperties, names);
+    return runProperties;
+}
+
+void EngineSelection::TypeText(const std::string &text)
+{
+    requireStory();
+    prepareTyping();
+    pugi::xml_document scratch;
+    const pugi::xml_node runProperties = typingRunProperties(scratch); // fixed for the whole text
 
     const std::vector<TypedLine> lines = splitTypedText(text);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -303,6 +315,38 @@ void EngineSelection::TypeText(const std::string &text)
             startNewParagraph();
         typeLine(lines[i], runProperties);
     }
+    touch();
+}
+
+void EngineSelection::Add(int type)
+{
+    requireStory();
+    const std::optional<FieldCode> code = fieldCodeFor(type, m_package.fileName());
+    if (!code)
+        throw AutomationError(AutomationErrors::BadArgument,
+                              "The field type " + std::to_string(type) + " is not supported.");
+    prepareTyping();
+    pugi::xml_document scratch;
+    const pugi::xml_node runProperties = typingRunProperties(scratch);
+    const wml::Names names = namesOf(m_story);
+
+    // A complex field: every run carries the typed format so the updated result keeps it.
+    const auto fieldChar = [&](const char *kind) {
+        insertRun(runProperties)
+                .append_child(names.w("fldChar").c_str())
+                .append_attribute(names.a("fldCharType").c_str())
+                .set_value(kind);
+    };
+    const auto textRun = [&](const char *element, const std::string &text) {
+        pugi::xml_node t = insertRun(runProperties).append_child(names.w(element).c_str());
+        t.append_attribute("xml:space") = "preserve";
+        t.text().set(text.c_str());
+    };
+    fieldChar("begin");
+    textRun("instrText", code->instruction);
+    fieldChar("separate");
+    textRun("t", code->result);
+    fieldChar("end");
     touch();
 }
 
@@ -326,10 +370,8 @@ void EngineSelection::startNewParagraph()
     m_caret = {fresh, fresh.child(names.w("pPr").c_str())};
 }
 
-void EngineSelection::typeLine(const TypedLine &line, pugi::xml_node runProperties)
+pugi::xml_node EngineSelection::insertRun(pugi::xml_node runProperties)
 {
-    if (line.empty())
-        return;
     const wml::Names names = namesOf(m_story);
     pugi::xml_node paragraph = m_caret.paragraph;
     pugi::xml_node run;
@@ -341,6 +383,16 @@ void EngineSelection::typeLine(const TypedLine &line, pugi::xml_node runProperti
         run = paragraph.prepend_child(names.w("r").c_str());
     if (runProperties.first_child())
         run.append_copy(runProperties);
+    m_caret.after = run;
+    return run;
+}
+
+void EngineSelection::typeLine(const TypedLine &line, pugi::xml_node runProperties)
+{
+    if (line.empty())
+        return;
+    const wml::Names names = namesOf(m_story);
+    pugi::xml_node run = insertRun(runProperties);
     for (const TypedPiece &piece : line) {
         if (piece.kind == TypedPiece::Tab) {
             run.append_child(names.w("tab").c_str());
@@ -352,7 +404,6 @@ void EngineSelection::typeLine(const TypedLine &line, pugi::xml_node runProperti
             t.text().set(piece.text.c_str());
         }
     }
-    m_caret.after = run;
 }
 
 void EngineSelection::Copy()

@@ -15,7 +15,10 @@ class WordPackage;
 // character formatting before the insertion point, with the font set on the selection
 // overriding it; Enter (a line break in the typed text) starts a paragraph with the same
 // paragraph properties.
-class EngineSelection : public WordSelection, public WordFont, public WordParagraphFormat
+class EngineSelection : public WordSelection,
+                        public WordFont,
+                        public WordParagraphFormat,
+                        public WordFields
 {
 public:
     EngineSelection(WordPackage &package, Clipboard &clipboard, std::function<void()> changed);
@@ -33,6 +36,7 @@ public:
     void TypeText(const std::string &text) override;
     WordFont &Font() override { return *this; }
     WordParagraphFormat &ParagraphFormat() override { return *this; }
+    WordFields &Fields() override { return *this; }
 
     void setName(const std::string &name) override;
     void setSize(const std::string &points) override;
@@ -43,6 +47,8 @@ public:
 
     void setAlignment(int alignment) override;
 
+    void Add(int type) override;
+
 private:
     void requireStory() const;
     void touch();
@@ -51,6 +57,9 @@ private:
     void ensureCaretParagraph();
     void applyFontToSelection();
     std::vector<pugi::xml_node> selectedParagraphs();
+    void prepareTyping();
+    pugi::xml_node typingRunProperties(pugi::xml_document &scratch);
+    pugi::xml_node insertRun(pugi::xml_node runProperties);
     void typeLine(const TypedLine &line, pugi::xml_node runProperties);
     void startNewParagraph();
 

@@ -24,6 +24,11 @@ constexpr int wdAlignParagraphLeft = 0;
 constexpr int wdAlignParagraphCenter = 1;
 constexpr int wdAlignParagraphRight = 2;
 constexpr int wdAlignParagraphJustify = 3;
+constexpr int wdFieldNumPages = 26;
+constexpr int wdFieldFileName = 29;
+constexpr int wdFieldDate = 31;
+constexpr int wdFieldPage = 33;
+constexpr int wdFieldSectionPages = 60;
 } // namespace WordConstants
 
 class WordRows
@@ -89,6 +94,15 @@ public:
     virtual void setAlignment(int alignment) = 0;
 };
 
+class WordFields
+{
+public:
+    virtual ~WordFields() = default;
+    // Inserts a field of type (one of the wdField constants above) at the insertion point,
+    // formatted like text typed there, with its result already computed; other types throw.
+    virtual void Add(int type) = 0;
+};
+
 class WordSelection
 {
 public:
@@ -102,6 +116,7 @@ public:
     virtual void TypeText(const std::string &text) = 0;
     virtual WordFont &Font() = 0;
     virtual WordParagraphFormat &ParagraphFormat() = 0;
+    virtual WordFields &Fields() = 0;
 };
 
 class WordView

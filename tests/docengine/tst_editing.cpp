@@ -1,5 +1,6 @@
 #include "enginetestutil.h"
 
+#include <QDate>
 #include <QTest>
 
 #include <functional>
@@ -27,6 +28,10 @@ private slots:
     void backspaceAtAnInsertionPoint();
     void formattingAWholeStoryReachesEveryRun();
     void clearingTheFormattingOfAWholeStory();
+    void fieldsAreComplexFieldsWithACachedResult_data();
+    void fieldsAreComplexFieldsWithACachedResult();
+    void fieldsTakeTheFormatOfTheTypedText();
+    void unsupportedFieldTypeThrowsAndBracesTypeLiterally();
 };
 
 std::string TestEditing::editHeader(const std::string &headerInner,
@@ -271,3 +276,75 @@ void TestEditing::clearingTheFormattingOfAWholeStory()
 
 QTEST_GUILESS_MAIN(TestEditing)
 #include "tst_editing.moc"
+
+void TestEditing::fieldsAreComplexFieldsWithACachedResult_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("instruction");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("page") << WordConstants::wdFieldPage << " PAGE "
+                          << "1";
+    QTest::newRow("pages") << WordConstants::wdFieldNumPages << " NUMPAGES "
+                           << "1";
+    QTest::newRow("section pages") << WordConstants::wdFieldSectionPages << " SECTIONPAGES "
+                                   << "1";
+    QTest::newRow("date") << WordConstants::wdFieldDate << R"( DATE \@ "yyyy-MM-dd" )"
+                          << QDate::currentDate().toString(Qt::ISODate);
+    QTest::newRow("file name") << WordConstants::wdFieldFileName << " FILENAME "
+                               << "in.docx";
+}
+
+void TestEditing::fieldsAreComplexFieldsWithACachedResult()
+{
+    QFETCH(int, type);
+    QFETCH(QString, instruction);
+    QFETCH(QString, result);
+    const std::string xml
+            = editHeader("<w:p><w:r><w:t>Old</w:t></w:r></w:p>", [&](WordSelection &s) {
+                  s.WholeStory();
+                  s.TypeBackspace();
+                  s.TypeText("Page ");
+                  s.Fields().Add(type);
+                  s.TypeText(" end");
+              });
+    const std::string expected = "<w:p><w:r><w:t xml:space=\"preserve\">Page </w:t></w:r>"
+                                 "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+                                 "<w:r><w:instrText xml:space=\"preserve\">"
+            + instruction.toStdString()
+            + "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+              "<w:r><w:t xml:space=\"preserve\">"
+            + result.toStdString()
+            + "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+              "<w:r><w:t xml:space=\"preserve\"> end</w:t></w:r></w:p>";
+    QVERIFY2(xml.find(expected) != std::string::npos, xml.c_str());
+}
+
+void TestEditing::fieldsTakeTheFormatOfTheTypedText()
+{
+    const std::string xml = editHeader(
+            "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>Bold </w:t></w:r></w:p>", [](WordSelection &s) {
+                s.EndKey(WordConstants::wdStory);
+                s.Font().setItalic(true);
+                s.Fields().Add(WordConstants::wdFieldPage);
+            });
+    // All five runs of the field (begin, instruction, separator, result, end) carry it.
+    size_t formatted = 0;
+    for (size_t at = xml.find("<w:r><w:rPr><w:b/><w:i/><w:iCs/></w:rPr>"); at != std::string::npos;
+         at = xml.find("<w:r><w:rPr><w:b/><w:i/><w:iCs/></w:rPr>", at + 1))
+        ++formatted;
+    QVERIFY2(formatted == 5, xml.c_str());
+}
+
+void TestEditing::unsupportedFieldTypeThrowsAndBracesTypeLiterally()
+{
+    const std::string xml = editHeader("<w:p/>", [](WordSelection &s) {
+        s.TypeText("{PAGE} {{x}}");
+        try {
+            s.Fields().Add(1);
+            QFAIL("an unsupported field type was accepted");
+        } catch (const AutomationError &) {
+        }
+    });
+    QCOMPARE(joined(paragraphTexts(xml)), std::string("{PAGE} {{x}}"));
+    QVERIFY(xml.find("fldChar") == std::string::npos);
+}

@@ -108,6 +108,24 @@ private:
     int m_seek = 0;
 };
 
+class FakeFields : public WordFields
+{
+public:
+    FakeFields(Recorder r, std::string prefix)
+        : m_r(r)
+        , m_prefix(std::move(prefix))
+    {
+    }
+    void Add(int type) override
+    {
+        m_r.call(m_prefix + ".Fields.Add(" + std::to_string(type) + ")");
+    }
+
+private:
+    Recorder m_r;
+    std::string m_prefix;
+};
+
 class FakeSelection : public WordSelection
 {
 public:
@@ -118,6 +136,7 @@ public:
         , m_pane(pane)
         , m_font(r)
         , m_paragraph(r)
+        , m_fields(r, m_prefix)
     {
     }
     void EndKey(int unit) override { m_r.call(m_prefix + ".EndKey(" + std::to_string(unit) + ")"); }
@@ -138,6 +157,7 @@ public:
     }
     WordFont &Font() override { return m_font; }
     WordParagraphFormat &ParagraphFormat() override { return m_paragraph; }
+    WordFields &Fields() override { return m_fields; }
 
 private:
     Recorder m_r;
@@ -146,6 +166,7 @@ private:
     const FakeView &m_pane;
     FakeFont m_font;
     FakeParagraphFormat m_paragraph;
+    FakeFields m_fields;
 };
 
 class FakePane : public WordPane
