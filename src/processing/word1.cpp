@@ -2,6 +2,7 @@
 
 #include "clipboardformat.h"
 #include "errorreport.h"
+#include "placeholders.h"
 #include "textformat.h"
 #include "wordautomation.h"
 
@@ -105,9 +106,24 @@ EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &form
     }
     for (Statement &statement : formatStatements(format))
         statements.push_back(std::move(statement));
-    const std::string typed = text.toStdString();
-    statements.push_back(
-            {[&typed](WordDocument &d) { selectionOf(d).TypeText(typed); }, Essential});
+    // Text between placeholders is typed as it stands; each placeholder becomes a field.
+    std::vector<TypedSegment> segments = splitPlaceholders(text);
+    if (segments.empty())
+        segments.push_back({});
+    std::vector<std::string> typed;
+    typed.reserve(segments.size());
+    for (const TypedSegment &segment : segments) {
+        if (segment.fieldType != 0) {
+            const int type = segment.fieldType;
+            statements.push_back(
+                    {[type](WordDocument &d) { selectionOf(d).Fields().Add(type); }, Essential});
+            continue;
+        }
+        typed.push_back(segment.text.toStdString());
+        statements.push_back(
+                {[&piece = typed.back()](WordDocument &d) { selectionOf(d).TypeText(piece); },
+                 Essential});
+    }
 
     EditingFrame frame(m_automation, m_dialogs, textLocation(story, clearFirst), story);
     return frame.edit(pathToOpen, statements, outputPath);

@@ -101,6 +101,14 @@ private slots:
                 [](Word1 &w) { w.ClearAndAddFooterToFile("/in/a.docx", "F", "/out/a.docx"); })
                                                  << frameOpening("/in/a.docx", 10) + clear
                         + defaultFormat + Log{"Selection.TypeText(F)"} + savingEnd("/out/a.docx");
+        QTest::newRow("AddFooterToFile with placeholders")
+                << Operation([](Word1 &w) {
+                       w.AddFooterToFile("/in/a.docx", "Page {PAGE} of {NUMPAGES}", "/out/a.docx");
+                   })
+                << frameOpening("/in/a.docx", 10) + add + defaultFormat
+                        + Log{"Selection.TypeText(Page )", "Selection.Fields.Add(33)",
+                              "Selection.TypeText( of )", "Selection.Fields.Add(26)"}
+                        + savingEnd("/out/a.docx");
         QTest::newRow("SetHeaderToClipboard")
                 << Operation([](Word1 &w) { QVERIFY(w.SetHeaderToClipboard("/tpl/t.docx")); })
                 << frameOpening("/tpl/t.docx", 9) + copy + discardingEnd;
