@@ -5,12 +5,14 @@
 #include "captionedprogressbar.h"
 #include "documentlistview.h"
 #include "form1.h"
+#include "placeholders.h"
 #include "windowpointer.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -99,6 +101,14 @@ void Form1::buildControls()
     m_frame2 = buildStoryFrame(Story::Footer);
     right->addWidget(m_frame1);
     right->addWidget(m_frame2);
+    auto *fieldHint = named(new QLabel(QStringLiteral("Fields in typed text: %1 ({{ and }} for "
+                                                      "braces)")
+                                               .arg(placeholderNames().join(u' ')),
+                                       this),
+                            "LabelFields");
+    fieldHint->setWordWrap(true);
+    fieldHint->setForegroundRole(QPalette::PlaceholderText);
+    right->addWidget(fieldHint);
     right->addStretch(1);
     right->addWidget(buildStartRow());
 
