@@ -206,7 +206,9 @@ is searched with all its sub-folders for files named *.EXT (see --extension).
 
 Header (exactly one of the first three):
   --header-text TEXT       Type TEXT into the header, after what is there.
-                           Line breaks in TEXT start new paragraphs.
+                           Line breaks in TEXT start new paragraphs; {PAGE},
+                           {NUMPAGES}, {SECTIONPAGES}, {DATE} and {FILENAME}
+                           become fields ({{ and }} are literal braces).
   --header-template FILE   Replace the header by the header of document FILE
                            (logos, fields and tables come along).
   --no-header              Leave headers as they are.

@@ -2,6 +2,7 @@
 
   docxtool.py make DIR       writes a small corpus into DIR
   docxtool.py dump FILE...   prints {file: {"header": [...], "footer": [...]}} as JSON
+  docxtool.py pages N PATH   writes a document of N pages (page breaks) to PATH
 """
 import json
 import os
@@ -46,6 +47,20 @@ def story(part):
     return [p.text for p in part.paragraphs]
 
 
+def pages(count, path):
+    d = docx.Document()
+    for page in range(1, count + 1):
+        d.add_paragraph("Body page %d" % page)
+        if page < count:
+            d.add_page_break()
+    d.save(path)
+
+
+def instructions(part):
+    return [t.text for t in part._element.iter(qn("w:instrText"))] + \
+        [f.get(qn("w:instr")) for f in part._element.iter(qn("w:fldSimple"))]
+
+
 def dump(files):
     out = {}
     for path in files:
@@ -54,12 +69,15 @@ def dump(files):
                      "headerSizes": [r.font.size.pt if r.font.size else None
                                      for p in s.header.paragraphs for r in p.runs],
                      "footerBold": [bool(r.bold) for p in s.footer.paragraphs for r in p.runs],
-                     "footerAlignment": [str(p.alignment) for p in s.footer.paragraphs]}
+                     "footerAlignment": [str(p.alignment) for p in s.footer.paragraphs],
+                     "footerFields": instructions(s.footer)}
     print(json.dumps(out))
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
+    elif sys.argv[1] == "pages":
+        pages(int(sys.argv[2]), sys.argv[3])
     else:
         dump(sys.argv[2:])

@@ -6,8 +6,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 // folioquill-batch run as users run it, its results read back with python-docx.
 class TestBatchCommand : public QObject
@@ -200,6 +202,53 @@ private slots:
         for (const QJsonValue &story : stories)
             QCOMPARE(story.toObject().value("headerSizes").toVariant().toList().last(),
                      QVariant(12.0));
+    }
+
+    void pageFieldsAreCountedByAnotherReader()
+    {
+        const QString soffice = QStandardPaths::findExecutable("soffice");
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (soffice.isEmpty() || pdftotext.isEmpty())
+            QSKIP("LibreOffice and pdftotext are needed to lay the pages out");
+        QVERIFY(QDir(m_dir.path()).mkpath("fields/out"));
+        const QString source = m_dir.filePath("fields/three.docx");
+        QProcess python;
+        python.start(PYTHON3, {DOCXTOOL, "pages", "3", source});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+
+        const Run run = batch({"--no-header", "--footer-text", "Page {PAGE} of {NUMPAGES}",
+                               "--clear-footer", "--output-folder", m_dir.filePath("fields/out"),
+                               source});
+        QCOMPARE(run.exitCode, 0);
+        const QString output = m_dir.filePath("fields/out/three.docx");
+        const QJsonObject reading = dump({output})[output].toObject();
+        QCOMPARE(reading["footerFields"].toVariant().toStringList(),
+                 QStringList({" PAGE ", " NUMPAGES "}));
+
+        QProcess convert;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", m_dir.filePath("soffice-home"));
+        convert.setProcessEnvironment(environment);
+        convert.start(
+                soffice,
+                {"-env:UserInstallation="
+                         + QUrl::fromLocalFile(m_dir.filePath("soffice-home/profile")).toString(),
+                 "--headless", "--norestore", "--convert-to", "pdf", "--outdir",
+                 m_dir.filePath("fields/pdf"), output});
+        QVERIFY(convert.waitForFinished(180000));
+        const QString pdf = m_dir.filePath("fields/pdf/three.pdf");
+        QVERIFY2(QFile::exists(pdf), convert.readAllStandardError().constData());
+
+        QStringList pageTexts;
+        for (const char *page : {"1", "2", "3"}) {
+            QProcess text;
+            text.start(pdftotext, {"-f", page, "-l", page, "-layout", pdf, "-"});
+            QVERIFY(text.waitForFinished(60000));
+            pageTexts << QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        }
+        QVERIFY2(pageTexts[0].contains("Page 1 of 3"), qPrintable(pageTexts[0]));
+        QVERIFY2(pageTexts[1].contains("Page 2 of 3"), qPrintable(pageTexts[1]));
+        QVERIFY2(pageTexts[2].contains("Page 3 of 3"), qPrintable(pageTexts[2]));
     }
 
     void badUsageExitsWithTwo()
