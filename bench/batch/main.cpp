@@ -60,6 +60,7 @@ public:
     }
     QString templatePath(Story) override { return {}; }
     bool clearFirst(Story) override { return false; }
+    TextFormat textFormat(Story) override { return {}; }
     bool saveToFolder() override { return true; }
     bool overwrite() override { return false; }
     QString outputFolder() override { return m_folder; }

@@ -45,6 +45,11 @@ void DoclistIntakes::acceptDrops(DocumentListView &list)
     list.viewport()->installEventFilter(new DocumentListDropTarget(m_drops, list, &list));
 }
 
+void DoclistIntakes::listPaths(DocumentList &list, const QStringList &paths)
+{
+    m_drops.addDroppedPaths(list, paths);
+}
+
 QString DoclistIntakes::GetSetting(const QString &key, const QString &defaultValue)
 {
     return m_settings.value(key, defaultValue);

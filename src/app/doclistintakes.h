@@ -26,6 +26,8 @@ public:
     void addAllWordFilesInFolder(DocumentListView &list, BusyPointer &pointer) override;
     void loadSamples(DocumentListView &list) override;
     void acceptDrops(DocumentListView &list) override;
+    // The paths named on the command line, listed as a drop of them would be.
+    void listPaths(DocumentList &list, const QStringList &paths);
 
 private:
     QString GetSetting(const QString &key, const QString &defaultValue) override;

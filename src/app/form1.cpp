@@ -363,6 +363,11 @@ bool Form1::clearFirst(Story story)
     return (story == Story::Header ? m_check1 : m_check2)->isChecked();
 }
 
+TextFormat Form1::textFormat(Story story)
+{
+    return ReadTextFormat(story == Story::Header ? *m_headerFormat : *m_footerFormat);
+}
+
 bool Form1::saveToFolder()
 {
     return m_option2->isChecked();

@@ -107,6 +107,7 @@ public:
     QString text(Story story) override;
     QString templatePath(Story story) override;
     bool clearFirst(Story story) override;
+    TextFormat textFormat(Story story) override;
     bool saveToFolder() override;
     bool overwrite() override;
     QString outputFolder() override;

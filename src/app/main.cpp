@@ -1,17 +1,22 @@
 #include "doclistintakes.h"
+#include "documentlistview.h"
 #include "engine.h"
 #include "form1.h"
 #include "localfilesystem.h"
 #include "officesuite.h"
+#include "programfiles.h"
 #include "qsettingsbackend.h"
 #include "qtclipboard.h"
 #include "qtdialogs.h"
 #include "settingsstore.h"
+#include "startuparguments.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 namespace {
 
@@ -28,7 +33,19 @@ QString desktopFolder()
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    QApplication::setApplicationName(QStringLiteral("folioquill"));
+    QApplication::setApplicationVersion(QStringLiteral(FOLIOQUILL_VERSION));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.brindlecote.Folioquill"));
+
+    const StartupArguments arguments
+            = parseStartupArguments(QApplication::arguments(), QDir::currentPath());
+    if (arguments.exitStatus) {
+        std::fputs(qPrintable(arguments.text), *arguments.exitStatus == 0 ? stdout : stderr);
+        return *arguments.exitStatus;
+    }
+
+    const QString programFolder = ProgramFilesFolder(QCoreApplication::applicationDirPath());
     QApplication::setWindowIcon(QIcon(programFolder + QStringLiteral("/folioquill.png")));
 
     QtClipboard clipboard;
@@ -48,5 +65,6 @@ int main(int argc, char *argv[])
     if (!form1.Form_Load())
         return 1;
     form1.show();
+    intakes.listPaths(form1.documentList(), arguments.paths);
     return QApplication::exec();
 }

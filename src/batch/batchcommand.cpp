@@ -24,8 +24,10 @@ QString absolute(const QString &path)
 class CommandJobOptions : public JobOptions
 {
 public:
-    explicit CommandJobOptions(const BatchCommand &command)
+    CommandJobOptions(const BatchCommand &command, TextFormat headerFormat, TextFormat footerFormat)
         : m_command(command)
+        , m_headerFormat(std::move(headerFormat))
+        , m_footerFormat(std::move(footerFormat))
     {
     }
 
@@ -37,6 +39,10 @@ public:
         return path.isEmpty() ? path : absolute(path);
     }
     bool clearFirst(Story story) override { return m_command.request(story).clearFirst; }
+    TextFormat textFormat(Story story) override
+    {
+        return story == Story::Header ? m_headerFormat : m_footerFormat;
+    }
     bool saveToFolder() override { return !m_command.overwrite; }
     bool overwrite() override { return m_command.overwrite; }
     QString outputFolder() override
@@ -46,6 +52,8 @@ public:
 
 private:
     const BatchCommand &m_command;
+    TextFormat m_headerFormat;
+    TextFormat m_footerFormat;
 };
 
 class PathList : public DocumentListSource
@@ -140,11 +148,13 @@ int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Cli
     PathList list;
     const bool allFound = gatherDocuments(command, reporter, list.paths);
 
-    FixedTextFormat headerFormat(resolveFormat(command.header, Story::Header, settings, reporter));
-    FixedTextFormat footerFormat(resolveFormat(command.footer, Story::Footer, settings, reporter));
+    CommandJobOptions options(command,
+                              resolveFormat(command.header, Story::Header, settings, reporter),
+                              resolveFormat(command.footer, Story::Footer, settings, reporter));
+    FixedTextFormat headerFormat(options.textFormat(Story::Header));
+    FixedTextFormat footerFormat(options.textFormat(Story::Footer));
     Word1 word1(automation, clipboard, reporter, headerFormat, footerFormat);
     BatchRun batch(automation, word1, clipboard, reporter, reporter);
-    CommandJobOptions options(command);
     const BatchResult result = batch.PushButton9_Click(options, list);
 
     return allFound && result.everyDocumentWritten() ? ExitStatus::AllWritten

@@ -207,9 +207,11 @@ Header (exactly one of the first three):
   --header-style STYLE     Regular, Bold, Italic or Underline. Default: Regular
   --header-align ALIGN     Left, Center, Right or Justify. Default: Left
                            Left keeps the paragraph's own alignment.
-  The format applies to typed text and to a pasted template header. Values
-  not given come from the last choices of Folioquill's format dialogs, if
-  any were stored, else from the defaults above.
+  The format applies to typed text. With --header-template it only formats
+  the emptied header before the paste: the pasted header keeps the template's
+  own fonts, styles and alignment, as a paste in a word processor does.
+  Values not given come from the last choices of Folioquill's format dialogs,
+  if any were stored, else from the defaults above.
 
 Footer: the same options with "footer" in place of "header":
   --footer-text, --footer-template, --no-footer, --clear-footer,

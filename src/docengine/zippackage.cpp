@@ -116,8 +116,12 @@ ZipPackage::ZipPackage(const std::string &path)
         throw AutomationError(AutomationErrors::NotADocument,
                               fail("is not a Word document package"));
 
+    // No whole-archive consistency check: it refuses what every other reader opens (a
+    // local header time that differs from the central one, bytes after the end record).
+    // What matters is checked where it matters: each part's checksum and size when it is
+    // read, and every name here.
     int errorCode = 0;
-    m_archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
+    m_archive = zip_open(path.c_str(), ZIP_RDONLY, &errorCode);
     if (!m_archive)
         throw AutomationError(AutomationErrors::NotADocument,
                               fail("is damaged (" + zipErrorText(errorCode) + ")"));
@@ -199,9 +203,14 @@ std::string ZipPackage::inflate(long long index, const std::string &name) const
     if (!file)
         throw AutomationError(AutomationErrors::NotADocument,
                               fail("is damaged in " + name + " (" + zip_strerror(m_archive) + ")"));
-    // One byte more than declared reveals a size field that lies.
+    // One byte more than declared reveals a size field that lies. libzip compares the
+    // checksum only on the read that finds the end, so read until it does.
     std::string bytes(size_t(info.size) + 1, '\0');
-    const zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
+    zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
+    if (n >= 0 && zip_uint64_t(n) == info.size) {
+        const zip_int64_t more = zip_fread(file, bytes.data() + n, 1);
+        n = more < 0 ? more : n + more;
+    }
     const std::string fileError = n < 0 ? zip_file_strerror(file) : "";
     zip_fclose(file);
     if (n < 0 || zip_uint64_t(n) != info.size)

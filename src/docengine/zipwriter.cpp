@@ -90,13 +90,18 @@ std::optional<std::vector<SourceEntry>> readCentralDirectory(int fd)
     std::string tail;
     if (!readAt(fd, fileSize - tailSize, tailSize, tail))
         return std::nullopt;
+    // The last end record whose comment fits and whose directory ends where it starts.
+    // Writers leave a few stray bytes after it that its comment length does not cover.
     size_t end = std::string::npos;
-    for (size_t at = tailSize - endFixedSize + 1; at-- > 0;)
-        if (get32(tail, at) == endSignature
-            && at + endFixedSize + get16(tail, at + 20) == tailSize) {
+    for (size_t at = tailSize - endFixedSize + 1; at-- > 0;) {
+        if (get32(tail, at) != endSignature || at + endFixedSize + get16(tail, at + 20) > tailSize)
+            continue;
+        const uint64_t position = fileSize - tailSize + at;
+        if (uint64_t(get32(tail, at + 16)) + get32(tail, at + 12) == position) {
             end = at;
             break;
         }
+    }
     if (end == std::string::npos)
         return std::nullopt;
     const uint16_t disk = get16(tail, end + 4);
@@ -105,7 +110,7 @@ std::optional<std::vector<SourceEntry>> readCentralDirectory(int fd)
     const uint32_t centralSize = get32(tail, end + 12);
     const uint32_t centralOffset = get32(tail, end + 16);
     if (disk != 0 || centralDisk != 0 || count == 0xFFFF || centralSize == 0xFFFFFFFF
-        || centralOffset == 0xFFFFFFFF || uint64_t(centralOffset) + centralSize > fileSize)
+        || centralOffset == 0xFFFFFFFF)
         return std::nullopt;
 
     std::string central;
@@ -161,35 +166,61 @@ bool Writer::write(const void *data, size_t size)
 
 bool Writer::copyEntry(int sourceFd, const SourceEntry &entry)
 {
-    std::string header;
-    if (!readAt(sourceFd, entry.localHeaderOffset, localFixedSize, header)
-        || get32(header, 0) != localSignature) {
+    std::string local;
+    if (!readAt(sourceFd, entry.localHeaderOffset, localFixedSize, local)
+        || get32(local, 0) != localSignature) {
         m_error = EIO;
         return false;
     }
-    uint64_t length = localFixedSize + get16(header, 26) + get16(header, 28) + entry.compressedSize;
+    const uint64_t extraStart = entry.localHeaderOffset + localFixedSize + get16(local, 26);
+    std::string extra;
+    if (!readAt(sourceFd, extraStart, get16(local, 28), extra)) {
+        m_error = EIO;
+        return false;
+    }
+    uint64_t length = entry.compressedSize;
     if (entry.flags & dataDescriptorFlag) {
         std::string signature;
-        if (!readAt(sourceFd, entry.localHeaderOffset + length, 4, signature)) {
+        if (!readAt(sourceFd, extraStart + extra.size() + length, 4, signature)) {
             m_error = EIO;
             return false;
         }
         length += get32(signature, 0) == descriptorSignature ? 16 : 12;
     }
-
-    std::string record = entry.centralRecord;
     if (m_offset > 0xFFFFFFFE) {
         m_error = EFBIG;
         return false;
     }
+
+    // The local header is rebuilt from the central record, which is what readers trust:
+    // writers whose two headers disagree (a local time a few seconds off, a central time
+    // zeroed) would otherwise leave the copy as inconsistent as they left the original.
+    // Its extra field, the data and any data descriptor are copied as they are.
+    const std::string &central = entry.centralRecord;
+    std::string header;
+    put32(header, localSignature);
+    header.append(central, 6, 10); // version needed, flags, method, time, date
+    if (entry.flags & dataDescriptorFlag)
+        header.append(12, '\0'); // checksum and sizes follow the data
+    else
+        header.append(central, 16, 12);
+    put16(header, uint16_t(entry.name.size()));
+    put16(header, uint16_t(extra.size()));
+    header += entry.name;
+    header += extra;
+
+    std::string record = central;
     set32(record, 42, uint32_t(m_offset));
+    if (!write(header.data(), header.size()))
+        return false;
 
     // Large entries (pictures) go through in chunks.
+    const uint64_t from = extraStart + extra.size();
     constexpr uint64_t chunk = 1 << 20;
     std::string buffer;
     for (uint64_t done = 0; done < length; done += chunk) {
         const size_t size = size_t(std::min(chunk, length - done));
-        if (!readAt(sourceFd, entry.localHeaderOffset + done, size, buffer)) {
+        if (!readAt(sourceFd, from + done, size, buffer)) {
             m_error = EIO;
             return false;
         }

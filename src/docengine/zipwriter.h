@@ -8,10 +8,10 @@
 #include <vector>
 
 // Writes a zip whose unchanged entries are copied byte for byte from the source file:
-// local header, data and data descriptor as they are, central record with its new
-// offset. No inflate, no deflate and no checksum for them, so saving costs about as much
-// as copying the file. Changed entries are deflated. Archives needing ZIP64 are left to
-// the caller (readCentralDirectory answers nothing for them).
+// data and data descriptor as they are, the central record with its new offset and a
+// local header that agrees with it. No inflate, no deflate and no checksum for them, so
+// saving costs about as much as copying the file. Changed entries are deflated. Archives needing
+// ZIP64 are left to the caller (readCentralDirectory answers nothing for them).
 namespace zipwriter {
 
 struct SourceEntry

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "stories.h"
+#include "textformat.h"
 
 #include <QString>
 
 // What a batch run reads and shows. The desktop program backs these with its main window,
-// the batch command with its command line and terminal. Values are read at the moment
-// each is needed, not once per run.
+// the batch command with its command line and terminal. A run reads the options and the
+// list once, when it starts (see RunJob).
 
 // Where a story's content comes from. The desktop program always has Text or Template;
 // the batch command may leave a story out.
@@ -23,6 +24,8 @@ public:
     virtual QString templatePath(Story story) = 0;
     // Whether typed text replaces the existing story instead of following it.
     virtual bool clearFirst(Story story) = 0;
+    // How typed or pasted text of the story is formatted.
+    virtual TextFormat textFormat(Story story) = 0;
     // Exactly one of the two save modes is selected.
     virtual bool saveToFolder() = 0;
     virtual bool overwrite() = 0;

@@ -40,79 +40,97 @@ BatchResult BatchRun::PushButton9_Click(JobOptions &options, DocumentListSource 
     if (m_running)
         return {};
     m_running = true;
-
     ReportingProcedure procedure(m_dialogs, ReportLocations::Form1_PushButton9_Click);
-    BatchResult result;
-    if (canStart(procedure, options, list)) {
-        result.started = true;
-        QString longNames;
-        int count = 0;
-        procedure.step(118, [&] { count = list.count(); });
-        result.documents = count;
-        for (int index = 1; index <= count; ++index) {
-            const int failuresBefore = procedure.failureCount();
-            QString sourcePath;
-            QString outputPath;
-            procedure.step(120, [&] { sourcePath = list.entry(index); });
-            procedure.step(122, [&] {
-                m_view.setProgressValue(int(std::floor(double(index) / count * 100.0)));
-            });
-            procedure.step(124, [&] {
-                m_view.setProgressText(QStringLiteral("Processing: ")
-                                       + FileNameOf(sourcePath, m_environment.pathStyle));
-            });
-            procedure.step(126, [&] { m_view.processEvents(); });
-            procedure.step(128, [&] { m_view.setBusyPointer(true); });
-            procedure.step(130, [&] { outputPath = outputPathFor(options, sourcePath); });
-            const bool tooLong = procedure.test(132, [&] {
-                return CheckPathLength(sourcePath, longNames, m_environment.pathLimit);
-            });
-            bool written = false;
-            if (!tooLong)
-                written = processDocument(procedure, options, sourcePath, outputPath);
-            procedure.step(142, [&] { m_view.setBusyPointer(true); });
-            if (written && procedure.failureCount() == failuresBefore)
-                ++result.written;
-        }
-        // Helpers the documents needed (an office suite process) end with the run.
-        m_automation.endRun();
-        procedure.step(144, [&] { m_view.setBusyPointer(false); });
-        procedure.step(146, [&] { m_view.setProgressValue(0); });
-        procedure.step(148, [&] { m_view.setProgressText(QStringLiteral("Progress Bar")); });
-        procedure.step(150, [&] { ShowMessage(m_dialogs, QStringLiteral("Done.")); });
-        procedure.step(152, [&] {
-            if (!longNames.isEmpty())
-                ShowMessage(m_dialogs, LongNamesMessage(longNames, m_environment.pathLimit));
-        });
-    }
+    RunJob job;
+    bool taken = false;
+    procedure.step(100, [&] {
+        job = TakeRunJob(options, list);
+        taken = true;
+    });
+    const BatchResult result = taken ? runJob(procedure, job) : BatchResult{};
     m_running = false;
     return result;
 }
 
-bool BatchRun::canStart(ReportingProcedure &procedure, JobOptions &options,
-                        DocumentListSource &list)
+BatchResult BatchRun::run(const RunJob &job)
 {
-    if (procedure.test(100, [&] { return WarnIfWordOpen(m_automation, m_dialogs); }))
+    if (m_running)
+        return {};
+    m_running = true;
+    ReportingProcedure procedure(m_dialogs, ReportLocations::Form1_PushButton9_Click);
+    const BatchResult result = runJob(procedure, job);
+    m_running = false;
+    return result;
+}
+
+BatchResult BatchRun::runJob(ReportingProcedure &procedure, const RunJob &job)
+{
+    BatchResult result;
+    if (!canStart(procedure, job))
+        return result;
+    result.started = true;
+    QString longNames;
+    const int count = int(job.documents.size());
+    result.documents = count;
+    for (int index = 1; index <= count; ++index) {
+        const int failuresBefore = procedure.failureCount();
+        const QString sourcePath = job.documents.at(index - 1);
+        QString outputPath;
+        procedure.step(122, [&] {
+            m_view.setProgressValue(int(std::floor(double(index) / count * 100.0)));
+        });
+        procedure.step(124, [&] {
+            m_view.setProgressText(QStringLiteral("Processing: ")
+                                   + FileNameOf(sourcePath, m_environment.pathStyle));
+        });
+        procedure.step(126, [&] { m_view.processEvents(); });
+        procedure.step(128, [&] { m_view.setBusyPointer(true); });
+        procedure.step(130, [&] { outputPath = outputPathFor(job, sourcePath); });
+        const bool tooLong = procedure.test(132, [&] {
+            return CheckPathLength(sourcePath, longNames, m_environment.pathLimit);
+        });
+        bool written = false;
+        if (!tooLong)
+            written = processDocument(procedure, job, sourcePath, outputPath);
+        procedure.step(142, [&] { m_view.setBusyPointer(true); });
+        if (written && procedure.failureCount() == failuresBefore)
+            ++result.written;
+    }
+    // Helpers the documents needed (an office suite process) end with the run.
+    m_automation.endRun();
+    procedure.step(144, [&] { m_view.setBusyPointer(false); });
+    procedure.step(146, [&] { m_view.setProgressValue(0); });
+    procedure.step(148, [&] { m_view.setProgressText(QStringLiteral("Progress Bar")); });
+    procedure.step(150, [&] { ShowMessage(m_dialogs, QStringLiteral("Done.")); });
+    procedure.step(152, [&] {
+        if (!longNames.isEmpty())
+            ShowMessage(m_dialogs, LongNamesMessage(longNames, m_environment.pathLimit));
+    });
+    return result;
+}
+
+bool BatchRun::canStart(ReportingProcedure &procedure, const RunJob &job)
+{
+    if (procedure.test(102, [&] { return WarnIfWordOpen(m_automation, m_dialogs); }))
         return false;
-    if (procedure.test(102, [&] { return list.count() == 0; })) {
+    if (job.documents.isEmpty()) {
         procedure.step(104, [&] { ShowMessage(m_dialogs, QStringLiteral("No files added.")); });
         return false;
     }
     // A missing Output folder ends the run without a word, as the desktop program always did.
     if (procedure.test(106, [&] {
-            return !m_environment.isDirectory(options.outputFolder()) && !options.overwrite();
+            return !job.overwrite && !m_environment.isDirectory(job.outputFolder);
         }))
         return false;
     if (procedure.test(108, [&] {
-            return !(storyIsUsable(options, Story::Header)
-                     && storyIsUsable(options, Story::Footer));
+            return !(storyIsUsable(job, Story::Header) && storyIsUsable(job, Story::Footer));
         })) {
         procedure.step(110, [&] {
-            if (!storyIsUsable(options, Story::Footer))
+            if (!storyIsUsable(job, Story::Footer))
                 ShowMessage(m_dialogs, missingTemplateMessage(Story::Footer));
         });
         procedure.step(112, [&] {
-            if (!storyIsUsable(options, Story::Header))
+            if (!storyIsUsable(job, Story::Header))
                 ShowMessage(m_dialogs, missingTemplateMessage(Story::Header));
         });
         return false;
@@ -120,82 +138,75 @@ bool BatchRun::canStart(ReportingProcedure &procedure, JobOptions &options,
     return true;
 }
 
-bool BatchRun::storyIsUsable(JobOptions &options, Story story)
+bool BatchRun::storyIsUsable(const RunJob &job, Story story)
 {
-    if (options.source(story) != StorySource::Template)
+    const StoryJob &part = job.story(story);
+    if (part.source != StorySource::Template)
         return true;
-    return m_environment.fileExists(options.templatePath(story));
+    return m_environment.fileExists(part.templatePath);
 }
 
-QString BatchRun::outputPathFor(JobOptions &options, const QString &sourcePath)
+QString BatchRun::outputPathFor(const RunJob &job, const QString &sourcePath)
 {
     const PathStyle style = m_environment.pathStyle;
-    QString outputPath;
-    if (options.saveToFolder())
-        outputPath = options.outputFolder() + pathSeparator(style) + FileNameOf(sourcePath, style);
-    else if (options.overwrite())
-        outputPath = sourcePath;
-    return NormalizePath(outputPath, style);
+    if (job.overwrite)
+        return NormalizePath(sourcePath, style);
+    return NormalizePath(job.outputFolder + pathSeparator(style) + FileNameOf(sourcePath, style),
+                         style);
 }
 
-bool BatchRun::processDocument(ReportingProcedure &procedure, JobOptions &options,
+bool BatchRun::processDocument(ReportingProcedure &procedure, const RunJob &job,
                                const QString &sourcePath, const QString &outputPath)
 {
     EditOutcome header;
     EditOutcome footer;
-    procedure.step(134, [&] {
-        header = runStep(options, Story::Header, sourcePath, sourcePath, outputPath);
-    });
+    procedure.step(
+            134, [&] { header = runStep(job, Story::Header, sourcePath, sourcePath, outputPath); });
     // The footer goes into what the header step wrote in this run. When it wrote nothing,
     // an output file of the same name can only be stale, so the source is opened instead.
-    QString footerSource;
-    procedure.step(136, [&] {
-        footerSource = header.saved || options.overwrite() ? outputPath : sourcePath;
-    });
+    const QString footerSource = header.saved || job.overwrite ? outputPath : sourcePath;
     procedure.step(138, [&] {
-        footer = runStep(options, Story::Footer, footerSource, sourcePath, outputPath);
+        footer = runStep(job, Story::Footer, footerSource, sourcePath, outputPath);
     });
     const auto stepSucceeded = [&](Story story, const EditOutcome &outcome) {
-        return options.source(story) == StorySource::None || outcome.succeeded();
+        return job.story(story).source == StorySource::None || outcome.succeeded();
     };
     return stepSucceeded(Story::Header, header) && stepSucceeded(Story::Footer, footer);
 }
 
-EditOutcome BatchRun::runStep(JobOptions &options, Story story, const QString &pathToOpen,
+EditOutcome BatchRun::runStep(const RunJob &job, Story story, const QString &pathToOpen,
                               const QString &sourcePath, const QString &outputPath)
 {
-    switch (options.source(story)) {
+    const StoryJob &part = job.story(story);
+    switch (part.source) {
     case StorySource::None:
         return {};
     case StorySource::Text:
-        return m_operations.addText(story, options.clearFirst(story), pathToOpen,
-                                    options.text(story), outputPath);
+        return m_operations.addText(story, part, pathToOpen, outputPath);
     case StorySource::Template:
-        return pasteTemplate(story, options.templatePath(story), pathToOpen, sourcePath,
-                             outputPath);
+        return pasteTemplate(story, part, pathToOpen, sourcePath, outputPath);
     }
     return {};
 }
 
-EditOutcome BatchRun::pasteTemplate(Story story, const QString &templatePath,
-                                    const QString &pathToOpen, const QString &sourcePath,
-                                    const QString &outputPath)
+EditOutcome BatchRun::pasteTemplate(Story story, const StoryJob &part, const QString &pathToOpen,
+                                    const QString &sourcePath, const QString &outputPath)
 {
     // Whatever an earlier copy left on the clipboard must not stand in for this template:
     // without a fresh copy the document's story stays as it was.
-    if (!m_operations.copyToClipboard(story, templatePath))
+    if (!m_operations.copyToClipboard(story, part.templatePath))
         return {};
     if (!waitForClipboard()) {
         ShowMessage(m_dialogs,
                     QStringLiteral("The %1 of %2 could not be copied: the clipboard received "
                                    "nothing within %3 seconds.\r\n\r\n"
                                    "The %1 of %4 was left as it was.")
-                            .arg(storyWord(story), templatePath)
+                            .arg(storyWord(story), part.templatePath)
                             .arg(double(m_environment.clipboardWaitSeconds))
                             .arg(FileNameOf(sourcePath, m_environment.pathStyle)));
         return {};
     }
-    return m_operations.pasteFromClipboard(story, pathToOpen, templatePath, outputPath);
+    return m_operations.pasteFromClipboard(story, part, pathToOpen, outputPath);
 }
 
 bool BatchRun::waitForClipboard()

@@ -5,6 +5,7 @@
 #include "editingframe.h"
 #include "filesystem.h"
 #include "paths.h"
+#include "runjob.h"
 #include "wait.h"
 
 #include <functional>
@@ -40,11 +41,12 @@ struct BatchEnvironment
     float clipboardWaitSeconds = 10.0f;
 };
 
-// The batch run: check the Job options, then put the header and then the footer into every
-// document of the list, one word-processor connection per operation, with progress and a
-// closing "Done.". Failures are reported and the run goes on with the next statement, so
-// one failing document does not end the run. A second start while a run is going on (from
-// an event handled during it) returns at once.
+// The batch run: take the job as it stands at Start, check it, then put the header and then
+// the footer into every document of the list, one word-processor connection per operation,
+// with progress and a closing "Done.". The run reads only the job it took, so changes the
+// user makes meanwhile wait for the next run. Failures are reported and the run goes on
+// with the next statement, so one failing document does not end the run. A second start
+// while a run is going on (from an event handled during it) returns at once.
 class BatchRun
 {
 public:
@@ -53,20 +55,23 @@ public:
     BatchRun(WordAutomation &automation, DocumentOperations &operations, Clipboard &clipboard,
              Dialogs &dialogs, BatchView &view, Environment environment = {});
 
-    // The Start button.
+    // The Start button: takes the job from the options and the list, then runs it.
     BatchResult PushButton9_Click(JobOptions &options, DocumentListSource &list);
+    // Runs a job taken earlier.
+    BatchResult run(const RunJob &job);
 
     bool isRunning() const { return m_running; }
 
 private:
-    bool canStart(ReportingProcedure &procedure, JobOptions &options, DocumentListSource &list);
-    bool storyIsUsable(JobOptions &options, Story story);
-    QString outputPathFor(JobOptions &options, const QString &sourcePath);
-    bool processDocument(ReportingProcedure &procedure, JobOptions &options,
+    BatchResult runJob(ReportingProcedure &procedure, const RunJob &job);
+    bool canStart(ReportingProcedure &procedure, const RunJob &job);
+    bool storyIsUsable(const RunJob &job, Story story);
+    QString outputPathFor(const RunJob &job, const QString &sourcePath);
+    bool processDocument(ReportingProcedure &procedure, const RunJob &job,
                          const QString &sourcePath, const QString &outputPath);
-    EditOutcome runStep(JobOptions &options, Story story, const QString &pathToOpen,
+    EditOutcome runStep(const RunJob &job, Story story, const QString &pathToOpen,
                         const QString &sourcePath, const QString &outputPath);
-    EditOutcome pasteTemplate(Story story, const QString &templatePath, const QString &pathToOpen,
+    EditOutcome pasteTemplate(Story story, const StoryJob &part, const QString &pathToOpen,
                               const QString &sourcePath, const QString &outputPath);
     bool waitForClipboard();
 

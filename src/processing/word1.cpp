@@ -80,8 +80,16 @@ TextFormatSource &Word1::formatOf(Story story) const
     return story == Story::Header ? m_headerFormat : m_footerFormat;
 }
 
-EditOutcome Word1::addText(Story story, bool clearFirst, const QString &pathToOpen,
-                           const QString &text, const QString &outputPath)
+EditOutcome Word1::addText(Story story, const StoryJob &job, const QString &pathToOpen,
+                           const QString &outputPath)
+{
+    FixedTextFormat format(job.format);
+    return typeText(story, job.clearFirst, format, pathToOpen, job.text, outputPath);
+}
+
+EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &format,
+                            const QString &pathToOpen, const QString &text,
+                            const QString &outputPath)
 {
     std::vector<Statement> statements;
     if (clearFirst) {
@@ -92,7 +100,7 @@ EditOutcome Word1::addText(Story story, bool clearFirst, const QString &pathToOp
         statements.push_back(
                 [](WordDocument &d) { selectionOf(d).EndKey(WordConstants::wdStory); });
     }
-    for (Statement &statement : formatStatements(formatOf(story)))
+    for (Statement &statement : formatStatements(format))
         statements.push_back(std::move(statement));
     const std::string typed = text.toStdString();
     statements.push_back([&typed](WordDocument &d) { selectionOf(d).TypeText(typed); });
@@ -118,15 +126,22 @@ bool Word1::copyToClipboard(Story story, const QString &templatePath)
     return copied;
 }
 
-EditOutcome Word1::pasteFromClipboard(Story story, const QString &pathToOpen,
-                                      const QString & /*templatePath*/, const QString &outputPath)
+EditOutcome Word1::pasteFromClipboard(Story story, const StoryJob &job, const QString &pathToOpen,
+                                      const QString &outputPath)
+{
+    FixedTextFormat format(job.format);
+    return paste(story, format, pathToOpen, outputPath);
+}
+
+EditOutcome Word1::paste(Story story, TextFormatSource &format, const QString &pathToOpen,
+                         const QString &outputPath)
 {
     std::vector<Statement> statements = {
             [](WordDocument &d) { selectionOf(d).WholeStory(); },
             [](WordDocument &d) { selectionOf(d).TypeBackspace(); },
             [](WordDocument &d) { selectionOf(d).ClearFormatting(); },
     };
-    for (Statement &statement : formatStatements(formatOf(story)))
+    for (Statement &statement : formatStatements(format))
         statements.push_back(std::move(statement));
     statements.push_back([this](WordDocument &d) {
         if (!ClipboardIsEmpty(m_clipboard))
@@ -143,25 +158,25 @@ EditOutcome Word1::pasteFromClipboard(Story story, const QString &pathToOpen,
 EditOutcome Word1::AddHeaderToFile(const QString &pathToOpen, const QString &text,
                                    const QString &outputPath)
 {
-    return addText(Story::Header, false, pathToOpen, text, outputPath);
+    return typeText(Story::Header, false, formatOf(Story::Header), pathToOpen, text, outputPath);
 }
 
 EditOutcome Word1::ClearAndAddHeaderToFile(const QString &pathToOpen, const QString &text,
                                            const QString &outputPath)
 {
-    return addText(Story::Header, true, pathToOpen, text, outputPath);
+    return typeText(Story::Header, true, formatOf(Story::Header), pathToOpen, text, outputPath);
 }
 
 EditOutcome Word1::AddFooterToFile(const QString &pathToOpen, const QString &text,
                                    const QString &outputPath)
 {
-    return addText(Story::Footer, false, pathToOpen, text, outputPath);
+    return typeText(Story::Footer, false, formatOf(Story::Footer), pathToOpen, text, outputPath);
 }
 
 EditOutcome Word1::ClearAndAddFooterToFile(const QString &pathToOpen, const QString &text,
                                            const QString &outputPath)
 {
-    return addText(Story::Footer, true, pathToOpen, text, outputPath);
+    return typeText(Story::Footer, true, formatOf(Story::Footer), pathToOpen, text, outputPath);
 }
 
 bool Word1::SetHeaderToClipboard(const QString &templatePath)
@@ -177,11 +192,13 @@ bool Word1::SetFooterToClipboard(const QString &templatePath)
 EditOutcome Word1::ClearAndPasteHeaderToFile(const QString &pathToOpen, const QString &templatePath,
                                              const QString &outputPath)
 {
-    return pasteFromClipboard(Story::Header, pathToOpen, templatePath, outputPath);
+    Q_UNUSED(templatePath); // the content comes from the clipboard
+    return paste(Story::Header, formatOf(Story::Header), pathToOpen, outputPath);
 }
 
 EditOutcome Word1::ClearAndPasteFooterToFile(const QString &pathToOpen, const QString &templatePath,
                                              const QString &outputPath)
 {
-    return pasteFromClipboard(Story::Footer, pathToOpen, templatePath, outputPath);
+    Q_UNUSED(templatePath); // the content comes from the clipboard
+    return paste(Story::Footer, formatOf(Story::Footer), pathToOpen, outputPath);
 }

@@ -10,7 +10,8 @@ class WordAutomation;
 // The header and footer operations, driven through the word-processor automation
 // interface. Each runs the shared editing frame; a failing statement shows the Error report
 // under the operation's own name and the operation goes on, so its connection is always
-// quit. The header twins read the header Text format, the footer twins the footer's.
+// quit. The named header twins read the header Text format given to the constructor, the
+// footer twins the footer's, each value as it is applied.
 class Word1 : public DocumentOperations
 {
 public:
@@ -40,14 +41,20 @@ public:
     EditOutcome ClearAndPasteFooterToFile(const QString &pathToOpen, const QString &templatePath,
                                           const QString &outputPath);
 
-    EditOutcome addText(Story story, bool clearFirst, const QString &pathToOpen,
-                        const QString &text, const QString &outputPath) override;
+    // The batch run's operations: the Text format comes with the job, not from the sources
+    // given to the constructor.
+    EditOutcome addText(Story story, const StoryJob &job, const QString &pathToOpen,
+                        const QString &outputPath) override;
     bool copyToClipboard(Story story, const QString &templatePath) override;
-    EditOutcome pasteFromClipboard(Story story, const QString &pathToOpen,
-                                   const QString &templatePath, const QString &outputPath) override;
+    EditOutcome pasteFromClipboard(Story story, const StoryJob &job, const QString &pathToOpen,
+                                   const QString &outputPath) override;
 
 private:
     TextFormatSource &formatOf(Story story) const;
+    EditOutcome typeText(Story story, bool clearFirst, TextFormatSource &format,
+                         const QString &pathToOpen, const QString &text, const QString &outputPath);
+    EditOutcome paste(Story story, TextFormatSource &format, const QString &pathToOpen,
+                      const QString &outputPath);
 
     WordAutomation &m_automation;
     Clipboard &m_clipboard;

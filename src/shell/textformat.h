@@ -29,6 +29,18 @@ public:
     virtual QString alignment() = 0;
 };
 
+// Every value of source, read once, in the order the operations apply them.
+inline TextFormat ReadTextFormat(TextFormatSource &source)
+{
+    TextFormat format;
+    format.fontName = source.fontName();
+    format.fontSize = source.fontSize();
+    format.color = source.color();
+    format.style = source.style();
+    format.alignment = source.alignment();
+    return format;
+}
+
 // A Text format that does not change while a run reads it.
 class FixedTextFormat : public TextFormatSource
 {

@@ -5,6 +5,7 @@
 #include "windowpointer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -83,6 +84,7 @@ private slots:
     void startRefusals();
     void startRunsTheListWithProgressAndHourglass();
     void startWhileRunningIsIgnored();
+    void optionsEditedDuringARunWaitForTheNextRun();
     void closingDuringARunEndsTheProgram();
 };
 
@@ -778,6 +780,55 @@ void TestForm1::startWhileRunningIsIgnored()
     QCOMPARE(fixture.dialogs.texts().join("\n---\n"), QString("Done."));
     QCOMPARE(form.documentList().count(), 3);
     QCOMPARE(form.shown.size(), 4);
+}
+
+void TestForm1::optionsEditedDuringARunWaitForTheNextRun()
+{
+    Form1Fixture fixture;
+    scriptThreeDocuments(fixture);
+    auto &form = fixture.show<RecordingForm1>();
+    listThreeDocuments(form);
+    fixture.child<QPlainTextEdit>("Text1")->setPlainText("Head");
+    fixture.child<QPlainTextEdit>("Text2")->setPlainText("Foot");
+    bool edited = false;
+    form.duringRun = [&] {
+        if (std::exchange(edited, true))
+            return;
+        QTest::keyClicks(fixture.child<QPlainTextEdit>("Text1"), " later");
+        QTest::keyClicks(fixture.child<QPlainTextEdit>("Text2"), " later");
+        fixture.child<QCheckBox>("Check1")->setChecked(true);
+        fixture.child<QLineEdit>("Text5")->setText("/elsewhere/");
+        form.headerFormat().dialog().findChild<QComboBox *>("Combo2")->setCurrentText("30");
+        form.footerFormat().dialog().findChild<QComboBox *>("Combo7")->setCurrentText("Bold");
+        fixture.child<QRadioButton>("Option3")->click();
+    };
+    fixture.fakeWord.log.clear();
+
+    QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
+
+    QVERIFY(edited);
+    QStringList typed;
+    QStringList formatting;
+    QStringList saves;
+    for (const std::string &call : fixture.fakeWord.log) {
+        const QString entry = QString::fromStdString(call);
+        if (entry.contains("TypeText(") || entry.contains("TypeBackspace"))
+            typed << entry.section('.', -1);
+        else if (entry.startsWith("Font.Size") || entry.startsWith("Font.Bold"))
+            formatting << entry;
+        else if (entry.contains("SaveAs("))
+            saves << entry;
+    }
+    QCOMPARE(typed,
+             QStringList({"TypeText(Head)", "TypeText(Foot)", "TypeText(Head)", "TypeText(Foot)",
+                          "TypeText(Head)", "TypeText(Foot)"}));
+    QCOMPARE(formatting, QStringList(6, "Font.Size=12"));
+    QCOMPARE(saves.size(), 6);
+    for (const QString &save : saves)
+        QVERIFY2(save.contains("(/out/"), qPrintable(save));
+    // The next run takes the options as they are now.
+    QCOMPARE(fixture.child<QLineEdit>("Text5")->text(), QString("/elsewhere/"));
+    QVERIFY(fixture.child<QRadioButton>("Option3")->isChecked());
 }
 
 void TestForm1::closingDuringARunEndsTheProgram()

@@ -3,6 +3,9 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <QFileInfo>
+#include <QProcess>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -167,6 +170,100 @@ void writeStreamed(const Entries &entries, const std::string &path)
     put32(file, centralOffset);
     put16(file, 0);
     writeFile(path, file);
+}
+
+namespace {
+
+    unsigned get16(const std::string &bytes, size_t at)
+    {
+        return unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8;
+    }
+
+    unsigned long get32(const std::string &bytes, size_t at)
+    {
+        return get16(bytes, at) | static_cast<unsigned long>(get16(bytes, at + 2)) << 16;
+    }
+
+    void set16(std::string &bytes, size_t at, unsigned value)
+    {
+        bytes[at] = char(value & 0xFF);
+        bytes[at + 1] = char((value >> 8) & 0xFF);
+    }
+
+    // Calls visit(archive bytes, central record offset, name) for every entry of a plain
+    // zip (no comment, no ZIP64), then writes the bytes back.
+    template<typename Visit>
+    void editCentralRecords(const std::string &path, Visit visit)
+    {
+        std::string bytes = readFile(path);
+        const size_t end = bytes.size() - 22;
+        if (bytes.size() < 22 || get32(bytes, end) != 0x06054b50)
+            throw std::runtime_error(path + " is not a plain zip");
+        size_t at = get32(bytes, end + 16);
+        for (unsigned i = 0; i < get16(bytes, end + 10); ++i) {
+            const size_t nameLength = get16(bytes, at + 28);
+            visit(bytes, at, bytes.substr(at + 46, nameLength));
+            at += 46 + nameLength + get16(bytes, at + 30) + get16(bytes, at + 32);
+        }
+        writeFile(path, bytes);
+    }
+
+    // Output and exit status of a program; a program that cannot start reads as failed.
+    std::string problemsOf(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000))
+            return program.toStdString() + " did not run\n";
+        if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+            return {};
+        return program.toStdString() + ": " + process.readAll().toStdString() + "\n";
+    }
+
+} // namespace
+
+void setEntryTimes(const std::string &path, ZipHeader which, unsigned time, unsigned date)
+{
+    editCentralRecords(path, [&](std::string &bytes, size_t record, const std::string &) {
+        const size_t at
+                = which == ZipHeader::Central ? record + 12 : get32(bytes, record + 42) + 10;
+        set16(bytes, at, time);
+        set16(bytes, at + 2, date);
+    });
+}
+
+void setCentralChecksum(const std::string &path, const std::string &entry, unsigned long crc)
+{
+    editCentralRecords(path, [&](std::string &bytes, size_t record, const std::string &name) {
+        if (name != entry)
+            return;
+        set16(bytes, record + 16, unsigned(crc & 0xFFFF));
+        set16(bytes, record + 18, unsigned(crc >> 16));
+    });
+}
+
+std::string zipProblems(const std::string &path)
+{
+    std::string problems;
+    int error = 0;
+    zip_t *archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (archive)
+        zip_discard(archive);
+    else
+        problems += "libzip consistency check: error " + std::to_string(error) + "\n";
+    const QString file = QString::fromStdString(path);
+    problems += problemsOf(QStringLiteral("unzip"), {QStringLiteral("-tq"), file});
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+            ? QStringLiteral("/usr/bin/python3")
+            : QStringLiteral("python3");
+    problems += problemsOf(python,
+                           {QStringLiteral("-c"),
+                            QStringLiteral("import sys, zipfile\n"
+                                           "bad = zipfile.ZipFile(sys.argv[1]).testzip()\n"
+                                           "sys.exit(bad and 'testzip: bad entry ' + bad)"),
+                            file});
+    return problems;
 }
 
 Entries read(const std::string &path)

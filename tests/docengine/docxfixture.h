@@ -32,6 +32,18 @@ void write(const Entries &entries, const std::string &path);
 // Writes a zip the way streaming writers do: entries stored, sizes and checksum in a data
 // descriptor after each entry's data instead of its local header.
 void writeStreamed(const Entries &entries, const std::string &path);
+// Sets the modification time and date (MS-DOS format) of every entry, in the central
+// directory or in the local headers only, as writers that disagree with themselves do.
+enum class ZipHeader { Local, Central };
+void setEntryTimes(const std::string &path, ZipHeader which, unsigned time, unsigned date);
+// Sets the checksum the central directory records for one entry.
+void setCentralChecksum(const std::string &path, const std::string &entry, unsigned long crc);
+
+// What three independent zip readers find wrong with the archive at path (libzip with its
+// whole-archive consistency check, Info-ZIP's unzip -t, Python's zipfile.testzip());
+// empty when all of them accept it.
+std::string zipProblems(const std::string &path);
+
 // Reads every entry of a zip (inflated).
 Entries read(const std::string &path);
 // The raw (compressed) bytes and CRC of each entry, to prove entries were copied as-is.

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ struct EngineSession
         app->setDisplayAlerts(false);
         app->ActiveDocument().SaveAs(out);
         app->Quit();
+        // Every package the engine writes must satisfy every zip reader.
+        const std::string problems = fixture::zipProblems(out);
+        QVERIFY2(problems.empty(), problems.c_str());
     }
 };
 

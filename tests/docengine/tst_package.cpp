@@ -30,6 +30,8 @@ private slots:
     void replacingAFileKeepsItsPermissions();
     void quitDiscardsUnsavedChanges();
     void streamedPackageIsCopiedIntact();
+    void zipIrregularitiesOtherReadersAcceptAreOpened_data();
+    void zipIrregularitiesOtherReadersAcceptAreOpened();
     void fontNamesAreTheInstalledFamilies();
 
 private:
@@ -56,6 +58,7 @@ void TestPackage::saveWithoutChangesKeepsEveryEntryByteIdentical()
     app->Documents().Open(path("in.docx")).SaveAs(path("out.docx"));
     app->Quit();
     QCOMPARE(fixture::rawEntries(path("out.docx")), fixture::rawEntries(path("in.docx")));
+    QCOMPARE(fixture::zipProblems(path("out.docx")), std::string());
 }
 
 void TestPackage::headerEditLeavesOtherEntriesByteIdenticalAndMarkupIntact()
@@ -128,6 +131,10 @@ void TestPackage::badInputIsRefusedWithAClearError_data()
     auto dotdot = fixture::document("<w:p/>");
     dotdot["../evil.txt"] = "x";
     QTest::newRow("entry name with ..") << zipOf(dotdot) << "unsafe name";
+    fixture::write(fixture::document("<w:p/>"), path("crc.zip"));
+    fixture::setCentralChecksum(path("crc.zip"), "word/document.xml", 0x12345678);
+    QTest::newRow("part with a wrong checksum")
+            << QByteArray::fromStdString(fixture::readFile(path("crc.zip"))) << "is damaged";
     auto spreadsheet = fixture::document("<w:p/>");
     std::string &types = spreadsheet["[Content_Types].xml"];
     types.replace(types.find("wordprocessingml.document.main+xml"), 34,
@@ -301,6 +308,39 @@ void TestPackage::streamedPackageIsCopiedIntact()
     const auto out = fixture::read(path("out.docx"));
     QCOMPARE(out.at("word/media/image1.png"), fixture::png());
     QCOMPARE(joined(paragraphTexts(out.at("word/header1.xml"))), std::string("PageMemo"));
+}
+
+void TestPackage::zipIrregularitiesOtherReadersAcceptAreOpened_data()
+{
+    QTest::addColumn<QString>("irregularity");
+    QTest::newRow("local times a few seconds off") << "local";
+    QTest::newRow("central times zeroed to 1980-01-01") << "central";
+    QTest::newRow("bytes after the end record") << "trailing";
+}
+
+// Word processors and Python open these; the copy must be consistent whatever the source.
+void TestPackage::zipIrregularitiesOtherReadersAcceptAreOpened()
+{
+    QFETCH(QString, irregularity);
+    fixture::write(richDocument(), path("odd.docx"));
+    const unsigned time = 7u << 11 | 8u << 5 | 5u; // 07:08:10
+    const unsigned date = 44u << 9 | 5u << 5 | 6u; // 2024-05-06
+    fixture::setEntryTimes(path("odd.docx"), fixture::ZipHeader::Central, time, date);
+    fixture::setEntryTimes(path("odd.docx"), fixture::ZipHeader::Local, time, date);
+    if (irregularity == "local")
+        fixture::setEntryTimes(path("odd.docx"), fixture::ZipHeader::Local, time + 2, date);
+    else if (irregularity == "central")
+        fixture::setEntryTimes(path("odd.docx"), fixture::ZipHeader::Central, 0, 1u << 5 | 1u);
+    else
+        fixture::writeFile(path("odd.docx"), fixture::readFile(path("odd.docx")) + "\r\n\0\0");
+    QVERIFY(!fixture::zipProblems(path("odd.docx")).empty());
+
+    EngineSession session; // checks the output with every reader
+    session.editStory(path("odd.docx"), 9, path("out.docx"), appendText("Memo"));
+    QCOMPARE(changedEntries(path("odd.docx"), path("out.docx")), QStringList{"word/header1.xml"});
+    const auto out = fixture::read(path("out.docx"));
+    QCOMPARE(joined(paragraphTexts(out.at("word/header1.xml"))), std::string("PageMemo"));
+    QCOMPARE(out.at("word/media/image1.png"), fixture::png());
 }
 
 void TestPackage::fontNamesAreTheInstalledFamilies()

@@ -26,6 +26,11 @@ struct Options : JobOptions
         return story == Story::Header ? headerTemplate : footerTemplate;
     }
     bool clearFirst(Story story) override { return story == Story::Header ? clearHeader : false; }
+    TextFormat textFormat(Story story) override
+    {
+        ++formatReads;
+        return story == Story::Header ? headerFormat : TextFormat{};
+    }
     bool saveToFolder() override { return !overwriteMode; }
     bool overwrite() override { return overwriteMode; }
     QString outputFolder() override { return folder; }
@@ -37,6 +42,8 @@ struct Options : JobOptions
     bool clearHeader = false;
     bool overwriteMode = false;
     QString folder = "/out/";
+    TextFormat headerFormat;
+    int formatReads = 0;
 };
 
 struct List : DocumentListSource
@@ -55,7 +62,12 @@ struct List : DocumentListSource
 struct View : BatchView
 {
     void setProgressValue(int percent) override { values << percent; }
-    void setProgressText(const QString &text) override { texts << text; }
+    void setProgressText(const QString &text) override
+    {
+        if (text == failingText)
+            throw AutomationError(438, "Object doesn't support this property or method");
+        texts << text;
+    }
     void setBusyPointer(bool on) override { busy = on; }
     void processEvents() override
     {
@@ -68,6 +80,7 @@ struct View : BatchView
     bool busy = false;
     int events = 0;
     std::function<void()> onEvents;
+    QString failingText;
 };
 
 // Records the operations the run calls; outcomes are scripted by path.
@@ -78,12 +91,15 @@ struct Operations : DocumentOperations
     {
     }
 
-    EditOutcome addText(Story story, bool clearFirst, const QString &pathToOpen,
-                        const QString &text, const QString &outputPath) override
+    EditOutcome addText(Story story, const StoryJob &job, const QString &pathToOpen,
+                        const QString &outputPath) override
     {
         calls << QStringLiteral("%1%2(%3,%4,%5)")
-                         .arg(clearFirst ? "ClearAndAdd" : "Add", name(story), pathToOpen, text,
-                              outputPath);
+                         .arg(job.clearFirst ? "ClearAndAdd" : "Add", name(story), pathToOpen,
+                              job.text, outputPath);
+        sizes << job.format.fontSize;
+        if (onCall)
+            onCall();
         return outcomeFor(pathToOpen);
     }
     bool copyToClipboard(Story story, const QString &templatePath) override
@@ -95,11 +111,12 @@ struct Operations : DocumentOperations
             clipboard.setData({{ClipboardMime::Story, templatePath.toStdString()}});
         return true;
     }
-    EditOutcome pasteFromClipboard(Story story, const QString &pathToOpen,
-                                   const QString &templatePath, const QString &outputPath) override
+    EditOutcome pasteFromClipboard(Story story, const StoryJob &job, const QString &pathToOpen,
+                                   const QString &outputPath) override
     {
         calls << QStringLiteral("ClearAndPaste%1ToFile(%2,%3,%4)")
-                         .arg(name(story), pathToOpen, templatePath, outputPath);
+                         .arg(name(story), pathToOpen, job.templatePath, outputPath);
+        sizes << job.format.fontSize;
         return outcomeFor(pathToOpen);
     }
 
@@ -113,6 +130,8 @@ struct Operations : DocumentOperations
 
     Clipboard &clipboard;
     QStringList calls;
+    QStringList sizes; // the font size each editing call was given
+    std::function<void()> onCall;
     std::set<QString> failingPaths;
     bool copies = true;
     bool fillClipboard = true;
@@ -423,14 +442,56 @@ private slots:
         Fixture f;
         f.options.overwriteMode = true;
         f.list.entries = {"/d/a.docx", "/d/b.docx"};
-        f.list.failingIndex = 1;
+        f.view.failingText = "Processing: a.docx";
         const BatchResult result = f.run();
-        QCOMPARE(f.dialogs.texts(),
-                 QStringList({ErrorReportText("in Pennoncel2021/08/31.Form1.PushButton9_Click ",
-                                              120, "Subscript out of range"),
-                              "Done."}));
+        QCOMPARE(
+                f.dialogs.texts(),
+                QStringList({ErrorReportText("in Pennoncel2021/08/31.Form1.PushButton9_Click ", 124,
+                                             "Object doesn't support this property or "
+                                             "method"),
+                             "Done."}));
+        QCOMPARE(f.operations.calls.size(), 4);
         QCOMPARE(f.operations.calls.last(), QString("AddFooter(/d/b.docx,Foot,/d/b.docx)"));
         QCOMPARE(result.written, 1);
+    }
+
+    void jobThatCannotBeReadDoesNotStart()
+    {
+        Fixture f;
+        f.list.entries = {"/d/a.docx", "/d/b.docx"};
+        f.list.failingIndex = 2;
+        const BatchResult result = f.run();
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{ErrorReportText("in Pennoncel2021/08/31.Form1.PushButton9_Click ", 100,
+                                             "Subscript out of range")});
+        QVERIFY(f.operations.calls.isEmpty());
+        QVERIFY(!result.started);
+    }
+
+    // Options changed while the run works (the window stays responsive) wait for the next
+    // run: every document gets the job as it stood at Start.
+    void runUsesTheJobAsItStoodAtStart()
+    {
+        Fixture f;
+        f.list.entries = {"/d/a.docx", "/d/b.docx", "/d/c.docx"};
+        f.options.headerFormat.fontSize = "12";
+        f.operations.onCall = [&] {
+            f.options.headerFormat.fontSize = "30";
+            f.options.clearHeader = true;
+            f.options.folder = "/elsewhere/";
+            f.options.header = StorySource::Template;
+            f.list.entries = {"/d/z.docx"};
+        };
+        QVERIFY(f.run().everyDocumentWritten());
+        QCOMPARE(f.options.formatReads, 2);
+        QCOMPARE(f.operations.calls,
+                 QStringList({"AddHeader(/d/a.docx,Head,/out/a.docx)",
+                              "AddFooter(/out/a.docx,Foot,/out/a.docx)",
+                              "AddHeader(/d/b.docx,Head,/out/b.docx)",
+                              "AddFooter(/out/b.docx,Foot,/out/b.docx)",
+                              "AddHeader(/d/c.docx,Head,/out/c.docx)",
+                              "AddFooter(/out/c.docx,Foot,/out/c.docx)"}));
+        QCOMPARE(f.operations.sizes, QStringList({"12", "12", "12", "12", "12", "12"}));
     }
 
     void storyLeftOutIsNotTouched()

@@ -61,6 +61,7 @@ struct Options : JobOptions
     QString text(Story story) override { return story == Story::Header ? "Head" : "Foot"; }
     QString templatePath(Story) override { return templateFile; }
     bool clearFirst(Story) override { return true; }
+    TextFormat textFormat(Story) override { return {}; }
     bool saveToFolder() override { return !overwriteMode; }
     bool overwrite() override { return overwriteMode; }
     QString outputFolder() override { return folder; }

@@ -1,7 +1,9 @@
 // Draws the program's own pointer pictures and icon. Run once after changing a drawing and
-// commit what it writes into resources/:
-//     drawresources <resources folder>
+// commit what it writes into resources/ and, with the second folder, the icon at the desktop
+// icon theme's usual sizes into packaging/icons/hicolor/:
+//     drawresources resources packaging/icons/hicolor
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -162,13 +164,21 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: drawresources <resources folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: drawresources <resources folder> [<icon theme folder>]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     bool written = writeFile(folder + "/HAND-M.CUR", curBytes(hand(), 6, 1));
     written = writeFile(folder + "/drag.ico", icoBytes(drag())) && written;
     written = icon(64).save(folder + "/folioquill.png") && written;
+    if (argc == 3) {
+        const QDir theme(QString::fromLocal8Bit(argv[2]));
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString apps = QStringLiteral("%1x%1/apps").arg(size);
+            written = theme.mkpath(apps)
+                    && icon(size).save(theme.filePath(apps + "/folioquill.png")) && written;
+        }
+    }
     return written ? 0 : 1;
 }
