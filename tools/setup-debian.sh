@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev
-    libzip-dev zlib1g-dev libpugixml-dev libfontconfig-dev
+    libzip-dev zlib1g-dev libdeflate-dev libpugixml-dev libfontconfig-dev
     fonts-dejavu-core
     # legacy documents (.doc, .dot, .rtf, .odt) are edited through LibreOffice's UNO
     # bridge: its C++ SDK at build time, the suite itself at run time

@@ -113,7 +113,7 @@ private slots:
               QString("notes.txt is corrupted or is not correct Word document. "),
               QString("broken.docx is corrupted or is not correct Word document. "),
               QString("locked.docx is protected. \n\nPlease remove read-only protection")})
-            QVERIFY2(run.messages.contains(message), qPrintable(run.messages));
+            QVERIFY2(run.messages.count(message) == 1, qPrintable(run.messages));
         QVERIFY(run.messages.endsWith("Done.\n"));
         QCOMPARE(filesIn(m_dir.filePath("out-bad")), QStringList{"good.docx"});
         const QJsonObject good = dump({m_dir.filePath("out-bad/good.docx")});

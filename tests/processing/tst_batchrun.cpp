@@ -124,7 +124,9 @@ struct Operations : DocumentOperations
     EditOutcome outcomeFor(const QString &path) const
     {
         EditOutcome outcome;
-        outcome.opened = outcome.saved = !failingPaths.count(path);
+        outcome.abandoned = unusablePaths.count(path) > 0;
+        outcome.opened = !outcome.abandoned;
+        outcome.saved = outcome.opened && !failingPaths.count(path);
         return outcome;
     }
 
@@ -132,7 +134,8 @@ struct Operations : DocumentOperations
     QStringList calls;
     QStringList sizes; // the font size each editing call was given
     std::function<void()> onCall;
-    std::set<QString> failingPaths;
+    std::set<QString> failingPaths;  // open, but the save fails
+    std::set<QString> unusablePaths; // reported by the operation and abandoned unsaved
     bool copies = true;
     bool fillClipboard = true;
 };
@@ -366,6 +369,42 @@ private slots:
         const BatchResult result = f.run();
         QCOMPARE(f.operations.calls.at(1), footerCall);
         QCOMPARE(result.written, 0);
+    }
+
+    // The operation has reported the document; its other step would report it again.
+    void abandonedHeaderStepSkipsTheFooterStep_data()
+    {
+        QTest::addColumn<int>("header");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("typed text, output folder")
+                << int(StorySource::Text) << false
+                << QStringList({"AddHeader(/d/bad.docx,Head,/out/bad.docx)",
+                                "AddHeader(/d/ok.docx,Head,/out/ok.docx)",
+                                "AddFooter(/out/ok.docx,Foot,/out/ok.docx)"});
+        QTest::newRow("template, overwrite")
+                << int(StorySource::Template) << true
+                << QStringList({"SetHeaderToClipboard(/tpl/h.docx)",
+                                "ClearAndPasteHeaderToFile(/d/bad.docx,/tpl/h.docx,/d/bad.docx)",
+                                "SetHeaderToClipboard(/tpl/h.docx)",
+                                "ClearAndPasteHeaderToFile(/d/ok.docx,/tpl/h.docx,/d/ok.docx)",
+                                "AddFooter(/d/ok.docx,Foot,/d/ok.docx)"});
+    }
+
+    void abandonedHeaderStepSkipsTheFooterStep()
+    {
+        QFETCH(int, header);
+        QFETCH(bool, overwrite);
+        QFETCH(QStringList, calls);
+        Fixture f;
+        f.options.header = StorySource(header);
+        f.options.overwriteMode = overwrite;
+        f.list.entries = {"/d/bad.docx", "/d/ok.docx"};
+        f.operations.unusablePaths = {"/d/bad.docx"};
+        const BatchResult result = f.run();
+        QCOMPARE(f.operations.calls, calls);
+        QCOMPARE(result.written, 1);
+        QCOMPARE(f.dialogs.texts(), QStringList{"Done."});
     }
 
     void templateIsCopiedAnewForEveryDocument()
