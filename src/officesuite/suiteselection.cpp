@@ -12,8 +12,12 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/datatransfer/XTransferableSupplier.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/style/NumberingType.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/FilenameDisplayFormat.hpp>
+#include <com/sun/star/text/PageNumberType.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextFramesSupplier.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
@@ -293,6 +297,60 @@ void SuiteSelection::TypeText(const std::string &text)
         if (m_wholeStory)
             clearStory();
         insertText(text);
+    });
+}
+
+WordFields &SuiteSelection::Fields()
+{
+    requireStory();
+    return *this;
+}
+
+void SuiteSelection::Add(int type)
+{
+    const char *service = nullptr;
+    std::vector<Setting> settings;
+    switch (type) {
+    case WordConstants::wdFieldPage:
+        service = "com.sun.star.text.TextField.PageNumber";
+        settings = {{"SubType", uno::Any(text::PageNumberType_CURRENT)},
+                    {"NumberingType", uno::Any(style::NumberingType::ARABIC)}};
+        break;
+    case WordConstants::wdFieldNumPages:
+        service = "com.sun.star.text.TextField.PageCount";
+        settings = {{"NumberingType", uno::Any(style::NumberingType::ARABIC)}};
+        break;
+    case WordConstants::wdFieldDate:
+        service = "com.sun.star.text.TextField.DateTime";
+        settings = {{"IsDate", uno::Any(true)}, {"IsFixed", uno::Any(false)}};
+        break;
+    case WordConstants::wdFieldFileName:
+        service = "com.sun.star.text.TextField.FileName";
+        settings = {{"FileFormat", uno::Any(text::FilenameDisplayFormat::NAME_AND_EXT)}};
+        break;
+    default:
+        throw AutomationError(AutomationErrors::BadArgument,
+                              "The field type " + std::to_string(type)
+                                      + " is not supported by LibreOffice.");
+    }
+    call("insert a field", [&] {
+        if (m_wholeStory)
+            clearStory();
+        if (!m_cursor->isCollapsed())
+            m_cursor->setString(rtl::OUString());
+        m_cursor->collapseToEnd();
+        const uno::Reference<lang::XMultiServiceFactory> factory(m_document.model(),
+                                                                 uno::UNO_QUERY_THROW);
+        const uno::Reference<beans::XPropertySet> field(
+                factory->createInstance(rtl::OUString::createFromAscii(service)),
+                uno::UNO_QUERY_THROW);
+        for (const auto &[name, value] : settings)
+            field->setPropertyValue(rtl::OUString::createFromAscii(name), value);
+        const uno::Reference<text::XTextContent> content(field, uno::UNO_QUERY_THROW);
+        m_text->insertTextContent(rangeOf(m_cursor), content, false);
+        const uno::Reference<text::XTextRange> anchor = content->getAnchor();
+        applyPending(anchor);
+        m_cursor->gotoRange(anchor->getEnd(), false);
     });
 }
 

@@ -15,7 +15,10 @@ class SuiteDocument;
 // The selection in one story of a suite document: an insertion point, or the whole story.
 // Font and paragraph settings apply to a selected range at once; on an insertion point
 // they wait for the next typed or pasted text, as in the engine.
-class SuiteSelection : public WordSelection, public WordFont, public WordParagraphFormat
+class SuiteSelection : public WordSelection,
+                       public WordFont,
+                       public WordParagraphFormat,
+                       public WordFields
 {
 public:
     explicit SuiteSelection(SuiteDocument &document);
@@ -32,6 +35,7 @@ public:
     void TypeText(const std::string &text) override;
     WordFont &Font() override;
     WordParagraphFormat &ParagraphFormat() override;
+    WordFields &Fields() override;
 
     void setName(const std::string &name) override;
     void setSize(const std::string &points) override;
@@ -41,6 +45,10 @@ public:
     void setUnderline(bool on) override;
 
     void setAlignment(int alignment) override;
+
+    // The suite's own fields, updated as it lays pages out. It has no count of a section's
+    // pages, so that type throws.
+    void Add(int type) override;
 
 private:
     using Setting = std::pair<const char *, com::sun::star::uno::Any>;
