@@ -83,6 +83,14 @@ pugi::xml_document &WordPackage::xml(const std::string &partName)
         return it->second->document;
     auto part = std::make_unique<ParsedPart>();
     part->text = m_zip.read(partName);
+    const unsigned long long cost = xmlio::estimatedParseCost(part->text);
+    if (m_parseCost + cost > maxParseCost)
+        throw AutomationError(
+                AutomationErrors::NotADocument,
+                fileName() + " is too large to process: " + partName + " would take about "
+                        + std::to_string(cost >> 20) + " MB of memory to edit, beyond the "
+                        + std::to_string(maxParseCost >> 20) + " MB allowed for one document.");
+    m_parseCost += cost;
     xmlio::parse(part->document, part->text, fileName(), partName);
     return m_xml.emplace(partName, std::move(part)).first->second->document;
 }

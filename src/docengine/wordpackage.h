@@ -19,6 +19,10 @@ public:
     // Throws AutomationError otherwise.
     explicit WordPackage(const std::string &path);
 
+    // Most memory the parsed parts of one document may take (estimated before parsing);
+    // a document beyond it is refused rather than let exhaust the machine.
+    static constexpr unsigned long long maxParseCost = 1ull << 30;
+
     const std::string &path() const { return m_zip.path(); }
     std::string fileName() const;
     const std::string &mainPart() const { return m_mainPart; }
@@ -69,6 +73,7 @@ private:
     };
     std::map<std::string, std::unique_ptr<ParsedPart>> m_xml;
     std::map<std::string, opc::Relationships> m_rels;
+    unsigned long long m_parseCost = 0;
     std::set<std::string> m_changedXml;
     std::set<std::string> m_changedRels;
     bool m_contentTypesChanged = false;
