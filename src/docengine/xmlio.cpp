@@ -23,23 +23,38 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    void checkParsed(pugi::xml_document &doc, const pugi::xml_parse_result &result,
+                     const std::string &fileName, const std::string &partName)
+    {
+        if (!result || !doc.document_element())
+            throw AutomationError(AutomationErrors::NotADocument,
+                                  fileName + " is damaged: " + partName
+                                          + " is not well-formed XML (" + result.description()
+                                          + " at offset " + std::to_string(result.offset) + ").");
+        if (const std::string fault = wellFormednessFault(doc); !fault.empty())
+            throw AutomationError(AutomationErrors::NotADocument,
+                                  fileName + " is damaged: " + partName
+                                          + " is not well-formed XML (" + fault + ").");
+        // We always write UTF-8; a declaration saying otherwise would mislead readers.
+        pugi::xml_node first = doc.first_child();
+        if (first.type() == pugi::node_declaration && first.attribute("encoding"))
+            first.attribute("encoding").set_value("UTF-8");
+    }
+
+} // namespace
+
 void parse(pugi::xml_document &doc, const std::string &xml, const std::string &fileName,
            const std::string &partName)
 {
-    const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), parseFlags);
-    if (!result || !doc.document_element())
-        throw AutomationError(AutomationErrors::NotADocument,
-                              fileName + " is damaged: " + partName + " is not well-formed XML ("
-                                      + result.description() + " at offset "
-                                      + std::to_string(result.offset) + ").");
-    if (const std::string fault = wellFormednessFault(doc); !fault.empty())
-        throw AutomationError(AutomationErrors::NotADocument,
-                              fileName + " is damaged: " + partName + " is not well-formed XML ("
-                                      + fault + ").");
-    // We always write UTF-8; a declaration saying otherwise would mislead readers.
-    pugi::xml_node first = doc.first_child();
-    if (first.type() == pugi::node_declaration && first.attribute("encoding"))
-        first.attribute("encoding").set_value("UTF-8");
+    checkParsed(doc, doc.load_buffer(xml.data(), xml.size(), parseFlags), fileName, partName);
+}
+
+void parseInPlace(pugi::xml_document &doc, char *xml, size_t size, const std::string &fileName,
+                  const std::string &partName)
+{
+    checkParsed(doc, doc.load_buffer_inplace(xml, size, parseFlags), fileName, partName);
 }
 
 std::string wellFormednessFault(const pugi::xml_node &root)
@@ -69,19 +84,18 @@ std::string wellFormednessFault(const pugi::xml_node &root)
     return {};
 }
 
-unsigned long long estimatedParseCost(const std::string &xml)
+unsigned long long estimatedParseCost(const char *xml, size_t size)
 {
-    // pugixml keeps its own copy of the text besides ours; each node and attribute is a
-    // record of several pointers, allocated in pages.
+    // Each node and attribute is a record of several pointers, allocated in pages.
     constexpr unsigned long long perNode = 96;
     constexpr unsigned long long perAttribute = 48;
     unsigned long long nodes = 0;
     unsigned long long attributes = 0;
-    for (const char c : xml) {
-        nodes += c == '<';
-        attributes += c == '=';
+    for (const char *c = xml; c != xml + size; ++c) {
+        nodes += *c == '<';
+        attributes += *c == '=';
     }
-    return 2 * xml.size() + perNode * nodes + perAttribute * attributes;
+    return size + perNode * nodes + perAttribute * attributes;
 }
 
 std::string serialize(const pugi::xml_document &doc)

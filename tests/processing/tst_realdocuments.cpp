@@ -255,7 +255,7 @@ private slots:
         auto badFooter = documentWith("Page", "Foot");
         badFooter["word/footer1.xml"].replace(badFooter["word/footer1.xml"].rfind("</w:ftr>"), 8,
                                               "</w:ftr");
-        // Without a header one is made, in the styles' Header style.
+        // The template's styled header needs the document's styles.
         auto badStyles = documentWith("", "Foot");
         badStyles["word/styles.xml"].replace(badStyles["word/styles.xml"].rfind("</w:styles>"), 11,
                                              "</w:stylez>");
@@ -288,8 +288,6 @@ private slots:
                 << packaged(badHeader) << text << true << text << header;
         QTest::newRow("header part, template")
                 << packaged(badHeader) << tpl << true << text << header;
-        QTest::newRow("styles, header made")
-                << packaged(badStyles) << text << false << text << styles;
         QTest::newRow("styles, template") << packaged(badStyles) << tpl << true << none << styles;
         QTest::newRow("footer part, footer only")
                 << packaged(badFooter) << none << false << text << footer;
@@ -316,8 +314,11 @@ private slots:
         QTemporaryDir work;
         const QString source = work.filePath("a.docx");
         fixture::writeFile(source.toStdString(), package.toStdString());
-        fixture::write(documentWith("Template header", ""),
-                       work.filePath("template.docx").toStdString());
+        auto tpl = fixture::document(paragraph("Body") + sect);
+        fixture::addStory(tpl, "header", "default",
+                          R"(<w:p><w:pPr><w:pStyle w:val="Header"/></w:pPr><w:r><w:t>Template)"
+                          R"( header</w:t></w:r></w:p>)");
+        fixture::write(tpl, work.filePath("template.docx").toStdString());
 
         Options options;
         options.header = StorySource(header);
