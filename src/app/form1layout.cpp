@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -84,6 +85,8 @@ QWidget *Form1::buildListColumn()
     layout->setContentsMargins(0, 0, 0, 0);
     m_list = new DocumentListView(column);
     layout->addWidget(m_list, 1);
+    m_listCount = named(new QLabel(column), "ListCount");
+    layout->addWidget(m_listCount);
 
     auto *buttons = new QGridLayout;
     buttons->addWidget(m_pushButtons[3], 0, 0);
@@ -117,6 +120,12 @@ QGroupBox *Form1::buildStoryFrame(Story story)
                                                : QStringLiteral("Clear existing footer first"),
                                       frame),
                         isHeader ? "Check1" : "Check2");
+    auto *newLine = named(new QCheckBox(QStringLiteral("Start on a new line"), frame),
+                          isHeader ? "Check3" : "Check4");
+    newLine->setToolTip(isHeader ? QStringLiteral("Put the typed text in a paragraph of its own "
+                                                  "under the existing header")
+                                 : QStringLiteral("Put the typed text in a paragraph of its own "
+                                                  "under the existing footer"));
     QPushButton *browse = m_pushButtons[isHeader ? 1 : 2];
     QPushButton *format = m_pushButtons[isHeader ? 4 : 5];
     browse->setParent(frame);
@@ -129,6 +138,7 @@ QGroupBox *Form1::buildStoryFrame(Story story)
     pathRow->addWidget(browse);
     auto *bottomRow = new QHBoxLayout;
     bottomRow->addWidget(clear);
+    bottomRow->addWidget(newLine);
     bottomRow->addStretch(1);
     bottomRow->addWidget(format);
 
@@ -144,6 +154,7 @@ QGroupBox *Form1::buildStoryFrame(Story story)
     (isHeader ? m_text1 : m_text2) = text;
     (isHeader ? m_text3 : m_text4) = path;
     (isHeader ? m_check1 : m_check2) = clear;
+    (isHeader ? m_check3 : m_check4) = newLine;
     return frame;
 }
 
@@ -188,6 +199,10 @@ QWidget *Form1::buildStartRow()
     m_progressBar1->setMinimumHeight(26);
     QPushButton *start = m_pushButtons[9];
     QPushButton *help = m_pushButtons[11];
+    m_stop = named(new QPushButton(QStringLiteral("Stop"), row), "StopButton");
+    m_stop->setToolTip(QStringLiteral("End the run after the document being processed"));
+    m_stop->setEnabled(false);
+    m_stop->setMinimumHeight(40);
     start->setParent(row);
     help->setParent(row);
     start->setMinimumHeight(40);
@@ -195,10 +210,12 @@ QWidget *Form1::buildStartRow()
     QFont startFont = start->font();
     startFont.setBold(true);
     start->setFont(startFont);
-    layout->addWidget(m_progressBar1, 0, 0, 1, 2);
+    layout->addWidget(m_progressBar1, 0, 0, 1, 3);
     layout->addWidget(start, 1, 0);
-    layout->addWidget(help, 1, 1);
+    layout->addWidget(m_stop, 1, 1);
+    layout->addWidget(help, 1, 2);
     layout->setColumnStretch(0, 4);
     layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(2, 1);
     return row;
 }

@@ -1,10 +1,12 @@
 #include "batchcommand.h"
 
 #include "batchrun.h"
+#include "checkpathlength.h"
 #include "conversions.h"
 #include "filesystem.h"
 #include "folderwalk.h"
 #include "messages.h"
+#include "runmessages.h"
 #include "settingsstore.h"
 #include "terminalreporter.h"
 #include "textformat.h"
@@ -39,6 +41,7 @@ public:
         return path.isEmpty() ? path : absolute(path);
     }
     bool clearFirst(Story story) override { return m_command.request(story).clearFirst; }
+    bool startOnNewLine(Story story) override { return m_command.request(story).startOnNewLine; }
     TextFormat textFormat(Story story) override
     {
         return story == Story::Header ? m_headerFormat : m_footerFormat;
@@ -123,6 +126,9 @@ bool gatherDocuments(const BatchCommand &command, Dialogs &dialogs, QStringList 
             documents += found;
         } else if (FileExists(path)) {
             documents.append(path);
+        } else if (const QString tooLong = PathTooLongReason(path); !tooLong.isEmpty()) {
+            ShowMessage(dialogs, tooLong);
+            allFound = false;
         } else {
             ShowMessage(dialogs, QStringLiteral("%1 does not exist.").arg(path));
             allFound = false;
@@ -137,9 +143,12 @@ int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Cli
                     const SettingsStore &settings, TerminalReporter &reporter)
 {
     if (!command.overwrite && !IsDirectory(absolute(command.outputFolder))) {
+        const QString folder = absolute(command.outputFolder);
+        const QString tooLong = PathTooLongReason(folder);
         ShowMessage(reporter,
-                    QStringLiteral("The output folder %1 does not exist.")
-                            .arg(absolute(command.outputFolder)));
+                    tooLong.isEmpty()
+                            ? QStringLiteral("The output folder %1 does not exist.").arg(folder)
+                            : tooLong);
         return ExitStatus::BadUsage;
     }
     if (!CheckWordInstalled(automation, reporter))
@@ -153,8 +162,11 @@ int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Cli
                               resolveFormat(command.footer, Story::Footer, settings, reporter));
     FixedTextFormat headerFormat(options.textFormat(Story::Header));
     FixedTextFormat footerFormat(options.textFormat(Story::Footer));
-    Word1 word1(automation, clipboard, reporter, headerFormat, footerFormat);
-    BatchRun batch(automation, word1, clipboard, reporter, reporter);
+    RunMessages messages(reporter);
+    Word1 word1(automation, clipboard, messages, headerFormat, footerFormat);
+    BatchEnvironment environment;
+    environment.askUser = false; // --overwrite and --output-folder already say what to do
+    BatchRun batch(automation, word1, clipboard, messages, reporter, environment);
     const BatchResult result = batch.PushButton9_Click(options, list);
 
     return allFound && result.everyDocumentWritten() ? ExitStatus::AllWritten

@@ -1,5 +1,6 @@
 #include "editingframe.h"
 
+#include "environmentfailure.h"
 #include "reportingprocedure.h"
 #include "wordautomation.h"
 #include "wordconnection.h"
@@ -30,6 +31,12 @@ EditOutcome EditingFrame::run(const QString &pathToOpen, const std::vector<State
 {
     ReportingProcedure procedure(m_dialogs, m_location);
     EditOutcome outcome;
+    procedure.setPlainReport([&](const Failure &failure) {
+        if (!ReportEnvironmentFailure(failure, m_dialogs))
+            return false;
+        outcome.environmentFailed = true;
+        return true;
+    });
     WordConnection connection;
     WordDocument *document = nullptr;
     int viewType = 0;

@@ -17,7 +17,10 @@ struct EditOutcome
 {
     bool opened = false; // the document opened and was not protected
     bool saved = false;  // SaveAs wrote the output path
-    int failures = 0;    // Error reports shown
+    int failures = 0;    // failures reported, in an Error report or in plain words
+    // A failure was the machine's (a read-only folder, a full disk, a vanished file): the
+    // same target would fail the same way again.
+    bool environmentFailed = false;
 
     bool succeeded() const { return saved && failures == 0; }
 };
@@ -27,8 +30,9 @@ struct EditOutcome
 // seek the story, run the operation's own statements, then either save to the output path
 // or, for a copy, leave the document unsaved, and quit. Every statement is numbered for
 // the Error report (100, 102, ... in this order, the operation's statements from 116) and a
-// failing one is reported and skipped; an unopenable or protected document goes straight to
-// the quit, which runs on every path.
+// failing one is reported and skipped; a failure of the machine rather than the program (a
+// full disk, a read-only folder) is told in plain words instead of the Error report. An
+// unopenable or protected document goes straight to the quit, which runs on every path.
 class EditingFrame
 {
 public:

@@ -14,6 +14,7 @@ struct StoryJob
     QString text;         // typed text; may hold several lines
     QString templatePath; // the Template document whose story is copied
     bool clearFirst = false;
+    bool startOnNewLine = false; // typed text after existing content begins a new paragraph
     TextFormat format;
 };
 

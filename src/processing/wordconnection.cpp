@@ -1,6 +1,7 @@
 #include "wordconnection.h"
 
 #include "dialogs.h"
+#include "environmentfailure.h"
 #include "failure.h"
 #include "messages.h"
 #include "paths.h"
@@ -88,6 +89,9 @@ WordDocument *OpenDocument(WordApplication *application, const QString &path, Di
             throw RuntimeFailure::objectNotSet();
         document = &application->Documents().Open(path.toStdString());
     } catch (...) {
+        // A file that vanished or cannot be read is not a damaged document: say so.
+        if (ReportEnvironmentFailure(currentFailure(), dialogs))
+            return nullptr;
         document = nullptr;
     }
     if (!document) {

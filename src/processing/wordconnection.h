@@ -42,7 +42,8 @@ bool WordIsRunning(WordAutomation &automation);
 bool WarnIfWordOpen(WordAutomation &automation, Dialogs &dialogs);
 
 // Opens path on the connection (which may be empty). On any failure shows "<file name> is
-// corrupted or is not correct Word document. " and returns null. Never throws.
+// corrupted or is not correct Word document. " and returns null; a file that cannot be
+// found or read is reported as that instead. Never throws.
 WordDocument *OpenDocument(WordApplication *application, const QString &path, Dialogs &dialogs);
 
 // Tries to lift protection without a password. True, after telling the user, when the

@@ -78,7 +78,7 @@ private slots:
                                "Page footer", "--footer-style", "Bold", "--footer-align", "Center",
                                "--output-folder", "out", "docs"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.messages, QString("Done.\n"));
+        QCOMPARE(run.messages, QString("Done.\n\nWritten: 4    Skipped: 0    Failed: 0\n"));
         QCOMPARE(filesIn(m_dir.filePath("out")),
                  QStringList({"a.docx", "b.docx", "c.docx", "d.docx"}));
 
@@ -114,7 +114,11 @@ private slots:
               QString("broken.docx is corrupted or is not correct Word document. "),
               QString("locked.docx is protected. \n\nPlease remove read-only protection")})
             QVERIFY2(run.messages.contains(message), qPrintable(run.messages));
-        QVERIFY(run.messages.endsWith("Done.\n"));
+        QVERIFY2(run.messages.contains("Done.\n\nWritten: 1    Skipped: 3    Failed: 0\n"),
+                 qPrintable(run.messages));
+        QVERIFY2(run.messages.contains("Skipped: " + m_dir.filePath("locked.docx")
+                                       + "\n    locked.docx is protected."),
+                 qPrintable(run.messages));
         QCOMPARE(filesIn(m_dir.filePath("out-bad")), QStringList{"good.docx"});
         const QJsonObject good = dump({m_dir.filePath("out-bad/good.docx")});
         QCOMPARE(good.begin()->toObject().value("header").toVariant().toStringList(),
@@ -138,9 +142,60 @@ private slots:
         const Run run = batch(
                 {"--header-text", "H", "--no-footer", "--output-folder", "/proc", "good.docx"});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.messages.startsWith("Application Error:\n"), qPrintable(run.messages));
-        QVERIFY(run.messages.contains("at line "));
+        // The machine's refusal, in plain words naming the file, once; not a program error.
+        QVERIFY2(run.messages.startsWith("Could not save /proc/good.docx: "),
+                 qPrintable(run.messages));
+        QVERIFY2(!run.messages.contains("Application Error")
+                         && !run.messages.contains("screenshot"),
+                 qPrintable(run.messages));
+        QCOMPARE(run.messages.count("Could not save /proc/good.docx"), 2); // message and report
+        QVERIFY2(run.messages.contains("Written: 0    Skipped: 0    Failed: 1\n"),
+                 qPrintable(run.messages));
         QVERIFY(!QFile::exists("/proc/good.docx"));
+    }
+
+    void sameNameFromTwoFoldersGetsANumberedName()
+    {
+        const QDir root(m_dir.path());
+        QVERIFY(root.mkpath("twins/a") && root.mkpath("twins/b") && root.mkpath("out-twins"));
+        QVERIFY(QFile::copy(m_dir.filePath("good.docx"), m_dir.filePath("twins/a/x.docx")));
+        QVERIFY(QFile::copy(m_dir.filePath("good.docx"), m_dir.filePath("twins/b/x.docx")));
+        const Run run = batch({"--header-text", "H", "--output-folder", "out-twins", "twins"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(filesIn(m_dir.filePath("out-twins")), QStringList({"x (2).docx", "x.docx"}));
+        QVERIFY2(run.messages.contains("1 written under a numbered name"),
+                 qPrintable(run.messages));
+        QVERIFY2(run.messages.contains("Written as " + m_dir.filePath("out-twins/x (2).docx")),
+                 qPrintable(run.messages));
+    }
+
+    // Only the header is asked for: footers stay exactly as they were.
+    void storyWithoutAnOptionIsLeftAsItIs()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath("out-header-only"));
+        const Run run = batch({"--header-text", "H", "--header-newline", "--output-folder",
+                               "out-header-only", "good.docx"});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject before = dump({m_dir.filePath("good.docx")});
+        const QJsonObject after = dump({m_dir.filePath("out-header-only/good.docx")});
+        const QJsonObject original = before.begin()->toObject();
+        const QJsonObject result = after.begin()->toObject();
+        QCOMPARE(result.value("footer"), original.value("footer"));
+        QStringList header = original.value("header").toVariant().toStringList();
+        header.append("H");
+        QCOMPARE(result.value("header").toVariant().toStringList(), header);
+    }
+
+    void tooLongPathIsReportedAsTooLong()
+    {
+        const QString name = QString(300, 'n') + ".docx";
+        const Run run = batch({"--header-text", "H", "--overwrite", name});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.messages.contains(m_dir.filePath(name)
+                                       + " is too long: the system allows "
+                                         "names of up to 255"),
+                 qPrintable(run.messages));
+        QVERIFY2(!run.messages.contains("does not exist"), qPrintable(run.messages));
     }
 
     void badUsageExitsWithTwo()
