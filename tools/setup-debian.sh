@@ -10,6 +10,8 @@ packages=(
     # interop and benchmark checks: another reader of our output
     python3 python3-docx libreoffice-writer-nogui poppler-utils
     zip unzip
+    # the fuzz preset: clang and its libFuzzer runtime
+    clang libfuzzer-14-dev
     # driving the window under a virtual display for the README's screenshots
     xvfb xdotool
     # the Debian package and its check: manual pages, run-time dependencies, menu entry,

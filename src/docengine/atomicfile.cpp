@@ -1,6 +1,8 @@
 #include "atomicfile.h"
 
 #include "automationerror.h"
+#include "fileidentity.h"
+#include "temporaryfiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,22 +36,41 @@ mode_t defaultMode()
     return 0666 & ~mask;
 }
 
-} // namespace
+// The file a path names once symbolic links in its last component are followed; a
+// dangling link names the file it would create.
+std::string followLinks(const std::string &target)
+{
+    std::string path = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info
+        {
+        };
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::string link(size_t(info.st_size > 0 ? info.st_size : 4095) + 1, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0)
+            throwSaveError(target, errno);
+        link.resize(size_t(length));
+        path = link.front() == '/' ? link : folderOf(path) + "/" + link;
+    }
+    throwSaveError(target, ELOOP);
+}
 
-void checkTargetWritable(const std::string &target)
+void checkWritable(const std::string &target, const std::string &destination)
 {
     struct stat info
     {
     };
-    if (::stat(target.c_str(), &info) == 0) {
+    if (::stat(destination.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode))
             throw AutomationError(AutomationErrors::SaveFailed,
                                   "Could not save " + target + ": a folder of that name exists.");
-        if (!(info.st_mode & S_IWUSR) || ::access(target.c_str(), W_OK) != 0)
+        if (!(info.st_mode & S_IWUSR) || ::access(destination.c_str(), W_OK) != 0)
             throw AutomationError(AutomationErrors::ReadOnlyTarget,
                                   target + " is read-only and cannot be replaced.");
     }
-    const std::string folder = folderOf(target);
+    const std::string folder = folderOf(destination);
     struct stat folderInfo
     {
     };
@@ -63,18 +84,26 @@ void checkTargetWritable(const std::string &target)
                                       + " is not writable.");
 }
 
+} // namespace
+
+void checkTargetWritable(const std::string &target)
+{
+    checkWritable(target, followLinks(target));
+}
+
 AtomicFileWriter::AtomicFileWriter(const std::string &target)
     : m_target(target)
+    , m_destination(followLinks(target))
+    , m_defaultMode(defaultMode())
 {
-    checkTargetWritable(target);
-    struct stat existing
-    {
-    };
-    m_mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : defaultMode();
+    checkWritable(m_target, m_destination);
+    const std::string folder = folderOf(m_destination);
+    removeOrphanedTemporaries(folder);
 
-    m_temporary = folderOf(target) + "/.~fq" + std::filesystem::path(target).filename().string()
-            + ".XXXXXX";
-    const int fd = ::mkstemp(m_temporary.data());
+    int suffixLength = 0;
+    m_temporary = temporaryTemplate(
+            folder, std::filesystem::path(m_destination).filename().string(), suffixLength);
+    const int fd = ::mkostemps(m_temporary.data(), suffixLength, O_CLOEXEC);
     if (fd < 0)
         throwSaveError(target, errno);
     ::close(fd);
@@ -93,15 +122,15 @@ void AtomicFileWriter::fail(int error) const
 
 void AtomicFileWriter::commit()
 {
-    const int fd = ::open(m_temporary.c_str(), O_RDWR);
+    const int fd = ::open(m_temporary.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         fail(errno);
-    int error = 0;
-    if (::fsync(fd) != 0 || ::fchmod(fd, mode_t(m_mode)) != 0)
+    int error = copyFileIdentity(m_destination, fd, m_defaultMode);
+    if (error == 0 && ::fsync(fd) != 0)
         error = errno ? errno : EIO;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+    if (error == 0 && ::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
         error = errno;
     if (error != 0)
         fail(error);

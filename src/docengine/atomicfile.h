@@ -4,9 +4,14 @@
 
 // Replaces a file so that a crash, a full disk or a refused write never leaves a
 // half-written target: the new content is written to a temporary file in the same
-// folder, flushed to disk, and renamed over the target. A replaced file keeps its
-// permission bits. A read-only or non-writable target is refused, as a word processor
-// refuses it; the rename must not bypass that. Throws AutomationError naming the target.
+// folder, flushed to disk, and renamed over the target. The replaced file keeps its
+// identity (owner and group where the process may set them, permission bits, extended
+// attributes and ACLs). A target that is a symbolic link is followed: the file it points
+// to is replaced, beside itself, and the link stays. A hard-linked target is replaced by
+// a new file, so its other names keep the old content. A read-only or non-writable target
+// is refused, as a word processor refuses it; the rename must not bypass that. Temporary
+// files left by crashed writers in the target's folder are removed (temporaryfiles.h).
+// Throws AutomationError naming the target.
 class AtomicFileWriter
 {
 public:
@@ -20,8 +25,8 @@ public:
     // Where the new content goes; it may be replaced by rename before commit().
     const std::string &temporaryPath() const { return m_temporary; }
 
-    // Flushes the temporary file, gives it the target's permissions and renames it over
-    // the target.
+    // Gives the temporary file the target's identity, flushes it and renames it over the
+    // target.
     void commit();
 
     // A write failure with errno error, described for the target.
@@ -29,8 +34,9 @@ public:
 
 private:
     std::string m_target;
+    std::string m_destination; // the target with symbolic links followed
     std::string m_temporary;
-    unsigned m_mode = 0;
+    unsigned m_defaultMode = 0;
     bool m_committed = false;
 };
 

@@ -28,13 +28,13 @@ namespace {
         return text;
     }
 
-    bool endsWith(const std::string &text, const std::string &suffix)
-    {
-        return text.size() >= suffix.size()
-                && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-    }
-
 } // namespace
+
+bool endsWith(const std::string &text, const std::string &suffix)
+{
+    return text.size() >= suffix.size()
+            && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
 std::string relsPartFor(const std::string &partName)
 {

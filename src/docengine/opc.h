@@ -12,6 +12,10 @@ inline constexpr const char *relationshipsNs
         = "http://schemas.openxmlformats.org/package/2006/relationships";
 inline constexpr const char *contentTypesNs
         = "http://schemas.openxmlformats.org/package/2006/content-types";
+inline constexpr const char *relationshipsContentType
+        = "application/vnd.openxmlformats-package.relationships+xml";
+
+bool endsWith(const std::string &text, const std::string &suffix);
 
 // "word/document.xml" -> "word/_rels/document.xml.rels"; "" (the package) -> "_rels/.rels".
 std::string relsPartFor(const std::string &partName);

@@ -3,6 +3,7 @@
 
 #include "automationerror.h"
 #include "storyblocks.h"
+#include "storynumbering.h"
 #include "storypayload.h"
 #include "wml.h"
 #include "wordpackage.h"
@@ -53,7 +54,7 @@ void collectStyleClosure(const std::map<std::string, pugi::xml_node> &styles,
         return;
     wanted.insert(id);
     const pugi::xml_node style = styles.at(id);
-    for (const char *link : {"basedOn", "link"})
+    for (const char *link : {"basedOn", "link", "next"})
         collectStyleClosure(
                 styles, names,
                 style.child(names.w(link).c_str()).attribute(names.a("val").c_str()).value(),
@@ -125,6 +126,7 @@ void copyStory(WordPackage &package, const Story &story, Clipboard &clipboard)
             root.append_copy(child);
     payload.storyXml = xmlio::serialize(wrapper);
     payload.stylesXml = usedStylesXml(package, story, names);
+    payload.numberingXml = usedNumberingXml(package, story.root, payload.stylesXml);
 
     const opc::Relationships &rels = package.relationships(story.partName);
     for (const auto &id : referencedIds(story.root, rels)) {

@@ -3,12 +3,15 @@
 
 #include "automationerror.h"
 #include "storyblocks.h"
+#include "storynumbering.h"
 #include "storypayload.h"
+#include "storystyles.h"
 #include "wml.h"
 #include "wordpackage.h"
 #include "xmlio.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -72,7 +75,7 @@ std::map<std::string, std::string> addParts(WordPackage &package, const StoryPay
                                   false);
         }
         package.addPart(opc::relsPartFor(newName), rebuilt.serialize(),
-                        "application/vnd.openxmlformats-package.relationships+xml");
+                        opc::relationshipsContentType);
     }
     return newNames;
 }
@@ -95,12 +98,44 @@ void rewriteRelationshipIds(pugi::xml_node root, const std::map<std::string, std
     }
 }
 
-unsigned long largestDrawingId(WordPackage &package, const Story &story)
+// The largest number in id="..." of the docPr elements of a part's text, without a DOM.
+unsigned long largestDrawingIdIn(const std::string &xml)
 {
     unsigned long largest = 0;
-    for (pugi::xml_node root : {package.xml(package.mainPart()).document_element(), story.root})
-        for (pugi::xpath_node found : root.select_nodes("descendant::*[local-name()='docPr']"))
-            largest = std::max<unsigned long>(largest, found.node().attribute("id").as_uint());
+    for (size_t at = xml.find("docPr"); at != std::string::npos; at = xml.find("docPr", at + 5)) {
+        if (at == 0 || (xml[at - 1] != ':' && xml[at - 1] != '<'))
+            continue;
+        const size_t end = xml.find('>', at);
+        const size_t id = xml.find(" id=", at);
+        if (id == std::string::npos || id > end || id + 5 >= xml.size())
+            continue;
+        largest = std::max(largest, std::strtoul(xml.c_str() + id + 5, nullptr, 10));
+    }
+    return largest;
+}
+
+// Drawing ids are unique across the whole document, so every story that can hold a
+// drawing counts, not only the one pasted into.
+unsigned long largestDrawingId(WordPackage &package, const Story &story)
+{
+    std::set<std::string> parts{package.mainPart(), story.partName};
+    for (const auto &rel : package.relationships(package.mainPart()).all())
+        for (const char *type : {reltype::header, reltype::footer, reltype::footnotes,
+                                 reltype::endnotes, reltype::comments})
+            if (opc::endsWith(rel.type, type))
+                parts.insert(package.partById(package.mainPart(), rel.id));
+    unsigned long largest = 0;
+    for (const auto &part : parts) {
+        if (part.empty())
+            continue;
+        if (const pugi::xml_document *parsed = package.parsedXml(part)) {
+            for (pugi::xpath_node found :
+                 parsed->select_nodes("descendant::*[local-name()='docPr']"))
+                largest = std::max<unsigned long>(largest, found.node().attribute("id").as_uint());
+        } else {
+            largest = std::max(largest, largestDrawingIdIn(package.readPart(part)));
+        }
+    }
     return largest;
 }
 
@@ -173,35 +208,6 @@ std::vector<std::pair<std::string, std::string>> mergeNamespaces(pugi::xml_node 
     return conflicts;
 }
 
-void addMissingStyles(WordPackage &package, const std::string &stylesXml)
-{
-    const std::string stylesPart = package.partByType(package.mainPart(), reltype::styles);
-    if (stylesXml.empty() || stylesPart.empty())
-        return;
-    pugi::xml_document source;
-    if (!source.load_buffer(stylesXml.data(), stylesXml.size()))
-        return;
-    pugi::xml_node sourceRoot = source.document_element();
-    pugi::xml_node targetRoot = package.xml(stylesPart).document_element();
-    const wml::Names sourceNames(sourceRoot);
-    const wml::Names targetNames(targetRoot);
-    if (sourceNames.wPrefix() != targetNames.wPrefix())
-        return; // styles written under another prefix would not be understood here
-    std::set<std::string> present;
-    const std::string targetStyle = targetNames.w("style"); // the iterator keeps the pointer
-    for (pugi::xml_node style : targetRoot.children(targetStyle.c_str()))
-        present.insert(style.attribute(targetNames.a("styleId").c_str()).value());
-    bool added = false;
-    const std::string sourceStyle = sourceNames.w("style");
-    for (pugi::xml_node style : sourceRoot.children(sourceStyle.c_str()))
-        if (!present.count(style.attribute(sourceNames.a("styleId").c_str()).value())) {
-            targetRoot.append_copy(style);
-            added = true;
-        }
-    if (added)
-        package.markChanged(stylesPart);
-}
-
 Caret insertBlocks(const Story &story, const Caret &caret, pugi::xml_node pastedRoot,
                    const std::vector<std::pair<std::string, std::string>> &conflicts)
 {
@@ -267,8 +273,14 @@ Caret pasteStory(WordPackage &package, const Story &story, const Caret &caret, C
 
     rewriteRelationshipIds(pastedRoot, newIds);
     renumberIds(pastedRoot, largestDrawingId(package, story));
+    // Styles and lists are matched and renumbered before the blocks are copied in.
+    const StyleMerge styles = mergeStyles(package, payload.stylesXml);
+    const IdMap numIds = carryNumbering(package, payload.numberingXml, styles.ids);
+    for (pugi::xml_node style : styles.added)
+        rewriteValues(style, {"numId"}, numIds);
+    rewriteValues(pastedRoot, styleReferences, styles.ids);
+    rewriteValues(pastedRoot, {"numId"}, numIds);
     const auto conflicts = mergeNamespaces(pastedRoot, xmlio::rootElementOf(story.root));
-    addMissingStyles(package, payload.stylesXml);
     package.markChanged(story.partName);
     return insertBlocks(story, caret, pastedRoot, conflicts);
 }

@@ -48,6 +48,8 @@ public:
         return size_t(std::stoul(text));
     }
 
+    bool atEnd() const { return m_pos == m_bytes.size(); }
+
     [[noreturn]] static void damaged()
     {
         throw AutomationError(AutomationErrors::ClipboardEmpty,
@@ -80,6 +82,7 @@ std::string StoryPayload::encode() const
         put(out, part.bytes);
         put(out, part.relationshipsXml);
     }
+    put(out, numberingXml);
     return out;
 }
 
@@ -108,5 +111,7 @@ StoryPayload StoryPayload::decode(const std::string &bytes)
         part.relationshipsXml = reader.take();
         payload.parts.push_back(std::move(part));
     }
+    if (!reader.atEnd()) // payloads of earlier versions end with the parts
+        payload.numberingXml = reader.take();
     return payload;
 }

@@ -23,8 +23,9 @@ struct StoryPayload
         std::string relationshipsXml; // the part's own relationships, or empty
     };
 
-    std::string storyXml;  // a root element like the source story's, holding its blocks
-    std::string stylesXml; // a styles root holding the styles used, or empty
+    std::string storyXml;     // a root element like the source story's, holding its blocks
+    std::string stylesXml;    // a styles root holding the styles used, or empty
+    std::string numberingXml; // a numbering root holding the lists used, or empty
     std::vector<Rel> rels;
     std::vector<Part> parts;
 

@@ -87,6 +87,12 @@ pugi::xml_document &WordPackage::xml(const std::string &partName)
     return m_xml.emplace(partName, std::move(part)).first->second->document;
 }
 
+const pugi::xml_document *WordPackage::parsedXml(const std::string &partName) const
+{
+    const auto it = m_xml.find(partName);
+    return it == m_xml.end() ? nullptr : &it->second->document;
+}
+
 void WordPackage::markChanged(const std::string &partName)
 {
     m_changedXml.insert(partName);
@@ -167,6 +173,7 @@ void WordPackage::removePart(const std::string &partName)
     m_rels.erase(partName);
     m_changedRels.erase(partName);
     m_contentTypes.removeOverride(partName);
+    m_contentTypes.removeOverride(relsPart);
     m_contentTypesChanged = true;
 }
 
@@ -185,8 +192,15 @@ void WordPackage::flush()
         if (auto it = m_xml.find(part); it != m_xml.end())
             m_zip.write(part, xmlio::serialize(it->second->document));
     m_changedXml.clear();
-    for (const auto &source : m_changedRels)
-        m_zip.write(opc::relsPartFor(source), m_rels.at(source).serialize());
+    for (const auto &source : m_changedRels) {
+        const std::string relsPart = opc::relsPartFor(source);
+        m_zip.write(relsPart, m_rels.at(source).serialize());
+        // Packages that type every part by an override have no default for .rels.
+        if (m_contentTypes.typeOf(relsPart).empty()) {
+            m_contentTypes.setOverride(relsPart, opc::relationshipsContentType);
+            m_contentTypesChanged = true;
+        }
+    }
     m_changedRels.clear();
     if (m_contentTypesChanged)
         m_zip.write("[Content_Types].xml", m_contentTypes.serialize());

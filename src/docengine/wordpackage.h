@@ -31,6 +31,8 @@ public:
     }
 
     pugi::xml_document &xml(const std::string &partName);
+    // The part's tree when it has been parsed already, else null.
+    const pugi::xml_document *parsedXml(const std::string &partName) const;
     void markChanged(const std::string &partName);
 
     opc::Relationships &relationships(const std::string &sourcePart);
@@ -78,6 +80,10 @@ inline constexpr const char *header = "/header";
 inline constexpr const char *footer = "/footer";
 inline constexpr const char *styles = "/styles";
 inline constexpr const char *settings = "/settings";
+inline constexpr const char *numbering = "/numbering";
+inline constexpr const char *footnotes = "/footnotes";
+inline constexpr const char *endnotes = "/endnotes";
+inline constexpr const char *comments = "/comments";
 inline constexpr const char *transitionalBase
         = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 } // namespace reltype

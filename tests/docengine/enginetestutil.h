@@ -3,6 +3,7 @@
 #include "docxfixture.h"
 #include "engine.h"
 #include "memoryclipboard.h"
+#include "opc.h"
 
 #include <pugixml.hpp>
 
@@ -42,9 +43,22 @@ struct EngineSession
         app->setDisplayAlerts(false);
         app->ActiveDocument().SaveAs(out);
         app->Quit();
-        // Every package the engine writes must satisfy every zip reader.
-        const std::string problems = fixture::zipProblems(out);
+        // Every package the engine writes must satisfy every zip reader and type each part.
+        const std::string problems = fixture::zipProblems(out) + untypedParts(out);
         QVERIFY2(problems.empty(), problems.c_str());
+    }
+
+    // The parts of the package at path that its content types leave without a type.
+    static std::string untypedParts(const std::string &path)
+    {
+        const auto entries = fixture::read(path);
+        opc::ContentTypes types;
+        types.parse(entries.at("[Content_Types].xml"));
+        std::string untyped;
+        for (const auto &[name, bytes] : entries)
+            if (name != "[Content_Types].xml" && types.typeOf(name).empty())
+                untyped += name + " has no content type\n";
+        return untyped;
     }
 };
 
