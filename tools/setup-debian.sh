@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev
-    libzip-dev zlib1g-dev libpugixml-dev libfontconfig-dev
+    libzip-dev zlib1g-dev libdeflate-dev libpugixml-dev libfontconfig-dev
     fonts-dejavu-core
     # interop and benchmark checks: another reader of our output
     python3 python3-docx libreoffice-writer-nogui poppler-utils

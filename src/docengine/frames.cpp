@@ -6,6 +6,8 @@
 #include "wordpackage.h"
 #include "xmlio.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr long noSuchMember = 5941;
@@ -108,10 +110,23 @@ std::vector<std::vector<pugi::xml_node>> EngineFrames::collect()
     std::string lastFrameProperties;
     pugi::xml_node lastParagraph;
 
-    const pugi::xpath_node_set paragraphs
-            = body.root.select_nodes(("descendant::" + pName).c_str());
-    for (const pugi::xpath_node &found : paragraphs) {
-        const pugi::xml_node paragraph = found.node();
+    // A plain walk in document order: an XPath query costs several times more on a long
+    // body, and this runs at every step.
+    std::vector<pugi::xml_node> paragraphs;
+    for (pugi::xml_node node = body.root.first_child(); node;) {
+        if (node.type() == pugi::node_element && std::strcmp(node.name(), pName.c_str()) == 0)
+            paragraphs.push_back(node);
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling() && node != body.root)
+            node = node.parent();
+        if (!node || node == body.root)
+            break;
+        node = node.next_sibling();
+    }
+    for (const pugi::xml_node paragraph : paragraphs) {
         const pugi::xml_node framePr
                 = paragraph.child(framePrPath.c_str()).child(names.w("framePr").c_str());
         if (!framePr || insideTextBox(paragraph))

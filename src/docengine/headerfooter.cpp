@@ -1,6 +1,7 @@
 #include "headerfooter.h"
 
 #include "automationerror.h"
+#include "stylelookup.h"
 #include "wml.h"
 #include "wordpackage.h"
 #include "xmlio.h"
@@ -83,6 +84,12 @@ bool styleExists(WordPackage &package, const char *styleId)
     const std::string stylesPart = package.partByType(package.mainPart(), reltype::styles);
     if (stylesPart.empty())
         return false;
+    // Deciding this must not cost a tree of the whole styles part, which can be large.
+    if (!package.isParsed(stylesPart)) {
+        const std::string text = package.readPart(stylesPart);
+        if (const std::optional<bool> found = stylesTextDefines(text.data(), text.size(), styleId))
+            return *found;
+    }
     pugi::xml_node root = package.xml(stylesPart).document_element();
     wml::Names names(root);
     const std::string styleName = names.w("style"); // the iterator keeps the pointer

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +40,42 @@ bool isTransitionalWordprocessing(const pugi::xml_node &root)
 
 WordPackage::WordPackage(const std::string &path)
     : m_zip(path)
+{
+    struct stat info
+    {
+    };
+    if (m_zip.fileStatus(info)) {
+        if (std::optional<PackageState> saved
+            = savedpackages::take(FileIdentity::of(info, m_zip.centralDirectory()))) {
+            // The file is the one this process saved from that state: it was validated
+            // when first opened, and every part it parsed is still what the file holds.
+            m_contentTypes = std::move(saved->contentTypes);
+            m_mainPart = std::move(saved->mainPart);
+            m_xml = std::move(saved->xml);
+            m_rels = std::move(saved->rels);
+            return;
+        }
+    }
+    validate();
+}
+
+WordPackage::~WordPackage()
+{
+    if (!m_savedAs)
+        return;
+    try {
+        PackageState state;
+        state.contentTypes = std::move(m_contentTypes);
+        state.mainPart = std::move(m_mainPart);
+        state.xml = std::move(m_xml);
+        state.rels = std::move(m_rels);
+        savedpackages::remember(*m_savedAs, std::move(state));
+    } catch (...) {
+        // Only a saving of work is lost.
+    }
+}
+
+void WordPackage::validate()
 {
     if (!m_zip.contains("[Content_Types].xml"))
         throw AutomationError(AutomationErrors::NotADocument,
@@ -82,8 +119,9 @@ pugi::xml_document &WordPackage::xml(const std::string &partName)
     if (it != m_xml.end())
         return it->second->document;
     auto part = std::make_unique<ParsedPart>();
-    part->text = m_zip.read(partName);
-    xmlio::parse(part->document, part->text, fileName(), partName);
+    part->text = m_zip.readBytes(partName);
+    xmlio::parseInPlace(part->document, part->text.data.get(), part->text.size, fileName(),
+                        partName);
     return m_xml.emplace(partName, std::move(part)).first->second->document;
 }
 
@@ -95,6 +133,7 @@ const pugi::xml_document *WordPackage::parsedXml(const std::string &partName) co
 
 void WordPackage::markChanged(const std::string &partName)
 {
+    touched();
     m_changedXml.insert(partName);
 }
 
@@ -112,6 +151,7 @@ opc::Relationships &WordPackage::relationships(const std::string &sourcePart)
 
 void WordPackage::markRelationshipsChanged(const std::string &sourcePart)
 {
+    touched();
     m_changedRels.insert(sourcePart);
 }
 
@@ -147,6 +187,7 @@ std::string WordPackage::unusedPartName(const std::string &folder, const std::st
 void WordPackage::addPart(const std::string &partName, std::string bytes,
                           const std::string &contentType)
 {
+    touched();
     m_zip.write(partName, std::move(bytes));
     if (m_contentTypes.typeOf(partName) != contentType) {
         m_contentTypes.setOverride(partName, contentType);
@@ -164,6 +205,7 @@ void WordPackage::addXmlPart(const std::string &partName, const std::string &xml
 
 void WordPackage::removePart(const std::string &partName)
 {
+    touched();
     m_zip.remove(partName);
     m_xml.erase(partName);
     m_changedXml.erase(partName);
@@ -209,6 +251,12 @@ void WordPackage::flush()
 
 void WordPackage::saveAs(const std::string &target)
 {
+    touched();
     flush();
-    m_zip.saveAs(target);
+    struct stat written
+    {
+    };
+    std::string directory;
+    if (m_zip.saveAs(target, written, directory))
+        m_savedAs = FileIdentity::of(written, std::move(directory));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "opc.h"
+#include "savedpackages.h"
 #include "zippackage.h"
 
 #include <pugixml.hpp>
@@ -18,6 +19,11 @@ public:
     // Opens and validates the package: a zip with a transitional main document part.
     // Throws AutomationError otherwise.
     explicit WordPackage(const std::string &path);
+    // Hands what was parsed on to the next opening of the file it was last saved as, when
+    // nothing changed since that save.
+    ~WordPackage();
+    WordPackage(const WordPackage &) = delete;
+    WordPackage &operator=(const WordPackage &) = delete;
 
     const std::string &path() const { return m_zip.path(); }
     std::string fileName() const;
@@ -31,6 +37,7 @@ public:
     }
 
     pugi::xml_document &xml(const std::string &partName);
+    bool isParsed(const std::string &partName) const { return m_xml.count(partName) != 0; }
     // The part's tree when it has been parsed already, else null.
     const pugi::xml_document *parsedXml(const std::string &partName) const;
     void markChanged(const std::string &partName);
@@ -58,20 +65,19 @@ public:
 
 private:
     void flush();
+    void validate();
+    // Any change after a save: what is in memory is no longer what is on disk.
+    void touched() { m_savedAs.reset(); }
 
     ZipPackage m_zip;
     opc::ContentTypes m_contentTypes;
     std::string m_mainPart;
-    struct ParsedPart
-    {
-        std::string text; // the parsed document points into it
-        pugi::xml_document document;
-    };
     std::map<std::string, std::unique_ptr<ParsedPart>> m_xml;
     std::map<std::string, opc::Relationships> m_rels;
     std::set<std::string> m_changedXml;
     std::set<std::string> m_changedRels;
     bool m_contentTypesChanged = false;
+    std::optional<FileIdentity> m_savedAs; // the file last saved, while nothing changed since
 };
 
 namespace reltype {

@@ -23,19 +23,34 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    void checkParsed(pugi::xml_document &doc, const pugi::xml_parse_result &result,
+                     const std::string &fileName, const std::string &partName)
+    {
+        if (!result || !doc.document_element())
+            throw AutomationError(AutomationErrors::NotADocument,
+                                  fileName + " is damaged: " + partName
+                                          + " is not well-formed XML (" + result.description()
+                                          + " at offset " + std::to_string(result.offset) + ").");
+        // We always write UTF-8; a declaration saying otherwise would mislead readers.
+        pugi::xml_node first = doc.first_child();
+        if (first.type() == pugi::node_declaration && first.attribute("encoding"))
+            first.attribute("encoding").set_value("UTF-8");
+    }
+
+} // namespace
+
 void parse(pugi::xml_document &doc, const std::string &xml, const std::string &fileName,
            const std::string &partName)
 {
-    const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), parseFlags);
-    if (!result || !doc.document_element())
-        throw AutomationError(AutomationErrors::NotADocument,
-                              fileName + " is damaged: " + partName + " is not well-formed XML ("
-                                      + result.description() + " at offset "
-                                      + std::to_string(result.offset) + ").");
-    // We always write UTF-8; a declaration saying otherwise would mislead readers.
-    pugi::xml_node first = doc.first_child();
-    if (first.type() == pugi::node_declaration && first.attribute("encoding"))
-        first.attribute("encoding").set_value("UTF-8");
+    checkParsed(doc, doc.load_buffer(xml.data(), xml.size(), parseFlags), fileName, partName);
+}
+
+void parseInPlace(pugi::xml_document &doc, char *xml, size_t size, const std::string &fileName,
+                  const std::string &partName)
+{
+    checkParsed(doc, doc.load_buffer_inplace(xml, size, parseFlags), fileName, partName);
 }
 
 std::string serialize(const pugi::xml_document &doc)

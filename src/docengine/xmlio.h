@@ -15,6 +15,9 @@ inline constexpr const char *declaration
 // Throws AutomationError naming partName when the XML is malformed.
 void parse(pugi::xml_document &doc, const std::string &xml, const std::string &fileName,
            const std::string &partName);
+// The same, parsing in the buffer itself, which must outlive doc.
+void parseInPlace(pugi::xml_document &doc, char *xml, size_t size, const std::string &fileName,
+                  const std::string &partName);
 std::string serialize(const pugi::xml_document &doc);
 std::string serialize(const pugi::xml_node &node);
 

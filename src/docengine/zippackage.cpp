@@ -142,6 +142,30 @@ ZipPackage::ZipPackage(const std::string &path)
         m_indexByName.emplace(name, i);
         m_originalNames.push_back(name);
     }
+
+    if (m_fd >= 0)
+        m_directory = zipwriter::readCentralDirectory(m_fd);
+    if (m_directory && m_directory->size() != size_t(count))
+        m_directory.reset();
+    for (zip_int64_t i = 0; m_directory && i < count; ++i) {
+        const char *raw = zip_get_name(m_archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!raw || (*m_directory)[size_t(i)].name != raw)
+            m_directory.reset(); // the directory disagrees with what libzip read
+    }
+}
+
+bool ZipPackage::fileStatus(struct stat &info) const
+{
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0;
+}
+
+std::string ZipPackage::centralDirectory() const
+{
+    std::string records;
+    if (m_directory)
+        for (const auto &entry : *m_directory)
+            records += entry.centralRecord;
+    return records;
 }
 
 ZipPackage::~ZipPackage()
@@ -188,7 +212,60 @@ std::string ZipPackage::read(const std::string &name) const
     return inflate(it->second, name);
 }
 
+zipentry::Bytes ZipPackage::readBytes(const std::string &name) const
+{
+    if (m_removed.count(name))
+        throw AutomationError(AutomationErrors::NotADocument, fail("has no part " + name));
+    zipentry::Bytes bytes;
+    if (auto it = m_written.find(name); it != m_written.end()) {
+        bytes.data.reset(new char[it->second.size() + 1]);
+        bytes.size = it->second.size();
+        std::memcpy(bytes.data.get(), it->second.data(), bytes.size);
+        return bytes;
+    }
+    auto it = m_indexByName.find(name);
+    if (it == m_indexByName.end())
+        throw AutomationError(AutomationErrors::NotADocument, fail("has no part " + name));
+    return inflateBytes(it->second, name);
+}
+
+zipentry::Bytes ZipPackage::inflateBytes(long long index, const std::string &name) const
+{
+    zipentry::Bytes bytes;
+    if (m_directory) {
+        switch (zipentry::read(m_fd, (*m_directory)[size_t(index)], maxInflatedEntrySize, bytes)) {
+        case zipentry::Status::Read:
+            return bytes;
+        case zipentry::Status::Damaged:
+            throw AutomationError(AutomationErrors::NotADocument, fail("is damaged in " + name));
+        case zipentry::Status::Encrypted:
+            throw AutomationError(AutomationErrors::Encrypted,
+                                  fail("holds an encrypted part " + name));
+        case zipentry::Status::TooLarge:
+            throw AutomationError(
+                    AutomationErrors::NotADocument,
+                    fail("holds a part that inflates beyond a sane size (" + name + ")"));
+        case zipentry::Status::Unsupported:
+            break; // libzip knows more methods
+        }
+    }
+    const std::string text = inflateWithLibzip(index, name);
+    bytes.data.reset(new char[text.size() + 1]);
+    bytes.size = text.size();
+    std::memcpy(bytes.data.get(), text.data(), text.size());
+    return bytes;
+}
+
 std::string ZipPackage::inflate(long long index, const std::string &name) const
+{
+    if (m_directory) {
+        const zipentry::Bytes bytes = inflateBytes(index, name);
+        return std::string(bytes.data.get(), bytes.size);
+    }
+    return inflateWithLibzip(index, name);
+}
+
+std::string ZipPackage::inflateWithLibzip(long long index, const std::string &name) const
 {
     zip_stat_t info;
     if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &info) != 0)
@@ -290,16 +367,11 @@ void ZipPackage::writeWithLibzip(const AtomicFileWriter &file, const std::string
     }
 }
 
-bool ZipPackage::writeByCopying(const AtomicFileWriter &file) const
+bool ZipPackage::writeByCopying(const AtomicFileWriter &file, std::string &directory) const
 {
-    const auto source = zipwriter::readCentralDirectory(m_fd);
-    if (!source || source->size() != size_t(zip_get_num_entries(m_archive, 0)))
-        return false;
-    for (const auto &[name, index] : m_indexByName) {
-        const char *raw = zip_get_name(m_archive, zip_uint64_t(index), ZIP_FL_ENC_RAW);
-        if (!raw || (*source)[size_t(index)].name != raw)
-            return false; // the directory disagrees with what was read: let libzip write
-    }
+    const auto &source = m_directory;
+    if (!source)
+        return false; // not a plain zip, or its directory disagrees: let libzip write
 
     const int fd = ::open(file.temporaryPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0)
@@ -320,13 +392,32 @@ bool ZipPackage::writeByCopying(const AtomicFileWriter &file) const
         file.fail(writer.error());
     if (closeError)
         file.fail(closeError);
+    directory = writer.centralDirectory();
     return true;
 }
 
 void ZipPackage::saveAs(const std::string &target) const
 {
+    struct stat written
+    {
+    };
+    std::string directory;
+    saveAs(target, written, directory);
+}
+
+bool ZipPackage::saveAs(const std::string &target, struct stat &written,
+                        std::string &directory) const
+{
     AtomicFileWriter file(target);
-    if (!writeByCopying(file))
+    directory.clear();
+    if (!writeByCopying(file, directory))
         writeWithLibzip(file, target);
+    // Opened before the rename, so the status read afterwards is that of the file this
+    // save wrote even if something replaces the target at once.
+    const int fd = ::open(file.temporaryPath().c_str(), O_RDONLY | O_CLOEXEC);
     file.commit();
+    const bool known = fd >= 0 && ::fstat(fd, &written) == 0 && !directory.empty();
+    if (fd >= 0)
+        ::close(fd);
+    return known;
 }

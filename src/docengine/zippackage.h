@@ -1,11 +1,16 @@
 #pragma once
 
+#include "zipentryreader.h"
+#include "zipwriter.h"
+
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+struct stat;
 struct zip;
 
 // A zip container read lazily: the central directory is read on open, an entry is
@@ -32,6 +37,14 @@ public:
 
     // The entry's current bytes (changed or original).
     std::string read(const std::string &name) const;
+    // The same in a buffer of its own, for parsing in place.
+    zipentry::Bytes readBytes(const std::string &name) const;
+
+    // The open file's status (device, inode, size, times); false when it cannot be read.
+    bool fileStatus(struct stat &info) const;
+    // The open file's central directory records as stored; empty when it is not read
+    // directly (not a plain zip).
+    std::string centralDirectory() const;
 
     void write(const std::string &name, std::string bytes);
     void remove(const std::string &name);
@@ -39,18 +52,27 @@ public:
     // Writes the package to target atomically; the original file is never modified
     // unless it is the target, and then only by the final rename.
     void saveAs(const std::string &target) const;
+    // The same, also answering what identifies the file written: its status, read from
+    // the written file itself after it replaced the target, and its central directory
+    // records. False when either is unknown.
+    bool saveAs(const std::string &target, struct stat &written, std::string &directory) const;
 
 private:
     // Copies unchanged entries byte for byte; false when the archive needs libzip's
     // general writer instead (ZIP64, or a directory that does not match).
-    bool writeByCopying(const class AtomicFileWriter &file) const;
+    bool writeByCopying(const class AtomicFileWriter &file, std::string &directory) const;
     void writeWithLibzip(const class AtomicFileWriter &file, const std::string &target) const;
     std::string inflate(long long index, const std::string &name) const;
+    std::string inflateWithLibzip(long long index, const std::string &name) const;
+    zipentry::Bytes inflateBytes(long long index, const std::string &name) const;
     std::string fail(const std::string &what) const;
 
     std::string m_path;
     zip *m_archive = nullptr;
     int m_fd = -1; // the same file, for copying entries as they are
+    // Its central directory when the file is a plain zip and the directory agrees with
+    // libzip's reading of it: entries are then read and copied straight from m_fd.
+    std::optional<std::vector<zipwriter::SourceEntry>> m_directory;
     std::vector<std::string> m_originalNames;
     std::map<std::string, long long> m_indexByName;
     std::map<std::string, std::string> m_written;

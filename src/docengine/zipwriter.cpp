@@ -1,10 +1,12 @@
 #include "zipwriter.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@ namespace {
     constexpr size_t endFixedSize = 22;
     constexpr uint16_t utf8NameFlag = 0x0800;
     constexpr uint16_t dataDescriptorFlag = 0x0008;
+    constexpr uint16_t deflatedMethod = 8;
 
     uint16_t get16(const std::string &bytes, size_t at)
     {
@@ -142,10 +145,30 @@ std::optional<std::vector<SourceEntry>> readCentralDirectory(int fd)
 
 Writer::Writer(int fd)
     : m_fd(fd)
+    , m_timeAndDate(dosTimeAndDate())
 {
 }
 
+// Small writes are gathered so that a save makes a few system calls, not several per entry.
 bool Writer::write(const void *data, size_t size)
+{
+    m_offset += size;
+    if (m_pending.size() + size > pendingLimit && !flushPending())
+        return false;
+    if (size >= pendingLimit)
+        return writeNow(data, size);
+    m_pending.append(static_cast<const char *>(data), size);
+    return true;
+}
+
+bool Writer::flushPending()
+{
+    const bool written = writeNow(m_pending.data(), m_pending.size());
+    m_pending.clear();
+    return written;
+}
+
+bool Writer::writeNow(const void *data, size_t size)
 {
     const char *bytes = static_cast<const char *>(data);
     size_t left = size;
@@ -160,7 +183,6 @@ bool Writer::write(const void *data, size_t size)
         bytes += n;
         left -= size_t(n);
     }
-    m_offset += size;
     return true;
 }
 
@@ -232,60 +254,71 @@ bool Writer::copyEntry(int sourceFd, const SourceEntry &entry)
     return true;
 }
 
-Writer::~Writer()
-{
-    if (m_deflating)
-        deflateEnd(&m_stream);
-}
+Writer::~Writer() = default;
 
-std::optional<std::string> Writer::rawDeflate(const std::string &bytes)
-{
-    // One stream serves every entry: setting up zlib's tables costs more than deflating
-    // a small part.
-    if (!m_deflating) {
-        if (deflateInit2(&m_stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            return std::nullopt;
-        m_deflating = true;
-    } else if (deflateReset(&m_stream) != Z_OK) {
-        return std::nullopt;
+namespace {
+
+    struct CompressorDeleter
+    {
+        void operator()(libdeflate_compressor *compressor) const
+        {
+            libdeflate_free_compressor(compressor);
+        }
+    };
+
+    // Setting up a compressor costs more than compressing a small part, so each thread
+    // keeps one. Level 6 is zlib's default balance of size and time.
+    libdeflate_compressor *threadCompressor()
+    {
+        thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+                libdeflate_alloc_compressor(6));
+        return compressor.get();
     }
-    std::string out(deflateBound(&m_stream, uLong(bytes.size())), '\0');
-    m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
-    m_stream.avail_in = uInt(bytes.size());
-    m_stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    m_stream.avail_out = uInt(out.size());
-    if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
-        return std::nullopt;
-    out.resize(m_stream.total_out);
-    return out;
+
+} // namespace
+
+bool Writer::rawDeflate(const std::string &bytes)
+{
+    libdeflate_compressor *compressor = threadCompressor();
+    if (!compressor)
+        return false;
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, bytes.size());
+    if (bound > m_deflatedCapacity) {
+        // Not zero-filled: the compressor writes every byte that is used.
+        m_deflated.reset(new char[bound]);
+        m_deflatedCapacity = bound;
+    }
+    m_deflatedSize = libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(),
+                                                 m_deflated.get(), m_deflatedCapacity);
+    return m_deflatedSize > 0 || bytes.empty();
 }
 
 bool Writer::addEntry(const std::string &name, const std::string &bytes)
 {
-    const std::optional<std::string> data = rawDeflate(bytes);
-    if (!data || data->size() > 0xFFFFFFFE || bytes.size() > 0xFFFFFFFE || m_offset > 0xFFFFFFFE) {
-        m_error = data ? EFBIG : ENOMEM;
+    const bool deflated = rawDeflate(bytes);
+    if (!deflated || m_deflatedSize > 0xFFFFFFFE || bytes.size() > 0xFFFFFFFE
+        || m_offset > 0xFFFFFFFE) {
+        m_error = deflated ? EFBIG : ENOMEM;
         return false;
     }
-    const uint32_t crc
-            = uint32_t(crc32(0, reinterpret_cast<const Bytef *>(bytes.data()), uInt(bytes.size())));
-    const auto [time, date] = dosTimeAndDate();
+    const uint32_t crc = libdeflate_crc32(0, bytes.data(), bytes.size());
+    const auto [time, date] = m_timeAndDate;
     const uint32_t offset = uint32_t(m_offset);
 
     std::string header;
     put32(header, localSignature);
     put16(header, 20); // version needed: deflate
     put16(header, utf8NameFlag);
-    put16(header, Z_DEFLATED);
+    put16(header, deflatedMethod);
     put16(header, time);
     put16(header, date);
     put32(header, crc);
-    put32(header, uint32_t(data->size()));
+    put32(header, uint32_t(m_deflatedSize));
     put32(header, uint32_t(bytes.size()));
     put16(header, uint16_t(name.size()));
     put16(header, 0);
     header += name;
-    if (!write(header.data(), header.size()) || !write(data->data(), data->size()))
+    if (!write(header.data(), header.size()) || !write(m_deflated.get(), m_deflatedSize))
         return false;
 
     std::string record;
@@ -293,11 +326,11 @@ bool Writer::addEntry(const std::string &name, const std::string &bytes)
     put16(record, 0x0314); // made by: Unix, zip 2.0
     put16(record, 20);
     put16(record, utf8NameFlag);
-    put16(record, Z_DEFLATED);
+    put16(record, deflatedMethod);
     put16(record, time);
     put16(record, date);
     put32(record, crc);
-    put32(record, uint32_t(data->size()));
+    put32(record, uint32_t(m_deflatedSize));
     put32(record, uint32_t(bytes.size()));
     put16(record, uint16_t(name.size()));
     put16(record, 0); // extra
@@ -328,7 +361,8 @@ bool Writer::finish()
     put32(end, uint32_t(m_central.size()));
     put32(end, centralOffset);
     put16(end, 0);
-    return write(m_central.data(), m_central.size()) && write(end.data(), end.size());
+    return write(m_central.data(), m_central.size()) && write(end.data(), end.size())
+            && flushPending();
 }
 
 } // namespace zipwriter

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Writes a zip whose unchanged entries are copied byte for byte from the source file:
@@ -46,14 +46,24 @@ public:
 
     // errno of the last failure.
     int error() const { return m_error; }
+    // The central directory records written so far.
+    const std::string &centralDirectory() const { return m_central; }
 
 private:
-    bool write(const void *data, size_t size);
-    std::optional<std::string> rawDeflate(const std::string &bytes);
+    static constexpr size_t pendingLimit = 1 << 20;
 
-    z_stream m_stream{};
-    bool m_deflating = false;
+    bool write(const void *data, size_t size);
+    bool writeNow(const void *data, size_t size);
+    bool flushPending();
+    // Deflates bytes into m_deflated; false when the compressor is unavailable.
+    bool rawDeflate(const std::string &bytes);
+
     int m_fd;
+    std::pair<uint16_t, uint16_t> m_timeAndDate; // of new entries, local time
+    std::string m_pending;
+    std::unique_ptr<char[]> m_deflated;
+    size_t m_deflatedCapacity = 0;
+    size_t m_deflatedSize = 0;
     uint64_t m_offset = 0;
     std::string m_central;
     uint64_t m_count = 0;

@@ -254,6 +254,10 @@ DocumentResult BatchRun::processDocument(ReportingProcedure &procedure, const Ru
     EditOutcome footer;
     procedure.step(
             134, [&] { header = runStep(job, Story::Header, sourcePath, sourcePath, outputPath); });
+    // The header step has reported the document and written nothing; the footer step would
+    // only report it again.
+    if (header.abandoned)
+        return header.opened ? DocumentResult::Failed : DocumentResult::Skipped;
     // The footer goes into what the header step wrote in this run. When it wrote nothing,
     // an output file of the same name can only be stale, so the source is opened instead.
     const QString footerSource = header.saved || job.overwrite ? outputPath : sourcePath;

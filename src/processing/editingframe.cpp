@@ -1,5 +1,6 @@
 #include "editingframe.h"
 
+#include "automationerror.h"
 #include "environmentfailure.h"
 #include "reportingprocedure.h"
 #include "wordautomation.h"
@@ -29,6 +30,7 @@ EditOutcome EditingFrame::inspect(const QString &pathToOpen,
 EditOutcome EditingFrame::run(const QString &pathToOpen, const std::vector<Statement> &statements,
                               Ending ending, const QString &outputPath)
 {
+    m_pathToOpen = pathToOpen;
     ReportingProcedure procedure(m_dialogs, m_location);
     EditOutcome outcome;
     procedure.setPlainReport([&](const Failure &failure) {
@@ -39,44 +41,15 @@ EditOutcome EditingFrame::run(const QString &pathToOpen, const std::vector<State
     });
     WordConnection connection;
     WordDocument *document = nullptr;
-    int viewType = 0;
 
     procedure.step(100, [&] { connection.create(m_automation); });
     procedure.step(102, [&] { document = OpenDocument(connection.get(), pathToOpen, m_dialogs); });
     const bool usable = !procedure.test(104, [&] { return document == nullptr; })
             && !procedure.test(106, [&] { return DocumentIsProtected(*document, m_dialogs); });
-    if (usable) {
-        outcome.opened = true;
-        procedure.step(108, [&] { RemoveFrames(*document); });
-        procedure.step(110, [&] { viewType = document->ActiveWindow().View().Type(); });
-        procedure.step(
-                112, [&] { document->ActiveWindow().View().setType(WordConstants::wdPrintView); });
-        procedure.step(114, [&] {
-            document->ActiveWindow().ActivePane().View().setSeekView(seekViewOf(m_story));
-        });
-        int line = 116;
-        for (const Statement &statement : statements) {
-            procedure.step(line, [&] { statement(*document); });
-            line += 2;
-        }
-        if (ending == Ending::Save) {
-            procedure.step(line, [&] {
-                document->ActiveWindow().ActivePane().View().setSeekView(
-                        WordConstants::wdSeekMainDocument);
-            });
-            procedure.step(line + 2, [&] { document->ActiveWindow().View().setType(viewType); });
-            procedure.step(line + 4, [&] { connection.application().setDisplayAlerts(false); });
-            procedure.step(line + 6, [&] {
-                connection.application().ActiveDocument().SaveAs(outputPath.toStdString());
-                outcome.saved = true;
-            });
-        } else {
-            procedure.step(line, [&] { document->ActiveWindow().View().setType(viewType); });
-            procedure.step(line + 2,
-                           [&] { connection.application().ActiveDocument().setSaved(true); });
-            procedure.step(line + 4, [&] { connection.application().setDisplayAlerts(false); });
-        }
-    }
+    outcome.opened = usable;
+    outcome.abandoned = !usable
+            || !runOnDocument(procedure, connection, *document, statements, ending, outcome,
+                              outputPath);
     // The quit's number follows the last statement of the full sequence, whichever path led
     // here.
     const int statementCount = int(statements.size());
@@ -84,4 +57,71 @@ EditOutcome EditingFrame::run(const QString &pathToOpen, const std::vector<State
     procedure.step(quitLine, [&] { connection.quit(); });
     outcome.failures = procedure.failureCount();
     return outcome;
+}
+
+bool EditingFrame::runOnDocument(ReportingProcedure &procedure, WordConnection &connection,
+                                 WordDocument &document, const std::vector<Statement> &statements,
+                                 Ending ending, EditOutcome &outcome, const QString &outputPath)
+{
+    int viewType = 0;
+    procedure.step(108, [&] { RemoveFrames(document); });
+    procedure.step(110, [&] { viewType = document.ActiveWindow().View().Type(); });
+    procedure.step(112,
+                   [&] { document.ActiveWindow().View().setType(WordConstants::wdPrintView); });
+    // Without the story, the selection stays in the body: what follows would edit or copy
+    // the body instead.
+    if (!essentialStep(procedure, 114, [&] {
+            document.ActiveWindow().ActivePane().View().setSeekView(seekViewOf(m_story));
+        }))
+        return false;
+    int line = 116;
+    for (const Statement &statement : statements) {
+        const auto action = [&] { statement.action(document); };
+        if (statement.essential) {
+            if (!essentialStep(procedure, line, action))
+                return false;
+        } else {
+            procedure.step(line, action);
+        }
+        line += 2;
+    }
+    if (ending == Ending::Discard) {
+        procedure.step(line, [&] { document.ActiveWindow().View().setType(viewType); });
+        procedure.step(line + 2, [&] { connection.application().ActiveDocument().setSaved(true); });
+        procedure.step(line + 4, [&] { connection.application().setDisplayAlerts(false); });
+        return true;
+    }
+    if (!essentialStep(procedure, line, [&] {
+            document.ActiveWindow().ActivePane().View().setSeekView(
+                    WordConstants::wdSeekMainDocument);
+        }))
+        return false;
+    procedure.step(line + 2, [&] { document.ActiveWindow().View().setType(viewType); });
+    procedure.step(line + 4, [&] { connection.application().setDisplayAlerts(false); });
+    procedure.step(line + 6, [&] {
+        connection.application().ActiveDocument().SaveAs(outputPath.toStdString());
+        outcome.saved = true;
+    });
+    return true;
+}
+
+bool EditingFrame::essentialStep(ReportingProcedure &procedure, int line,
+                                 const std::function<void()> &statement)
+{
+    const int failuresBefore = procedure.failureCount();
+    bool documentFault = false;
+    procedure.step(line, [&] {
+        try {
+            statement();
+        } catch (const AutomationError &error) {
+            if (!IsDocumentFault(error.number()))
+                throw;
+            // The document is at fault, not the program: tell the user as for a document
+            // that does not open.
+            ReportUnusableDocument(m_dialogs, m_pathToOpen,
+                                   QString::fromStdString(error.description()));
+            documentFault = true;
+        }
+    });
+    return !documentFault && procedure.failureCount() == failuresBefore && !procedure.hasEnded();
 }

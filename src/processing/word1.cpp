@@ -8,6 +8,7 @@
 namespace {
 
 using Statement = EditingFrame::Statement;
+constexpr bool Essential = true;
 
 WordSelection &selectionOf(WordDocument &document)
 {
@@ -36,21 +37,22 @@ void applyAlignment(WordParagraphFormat &format, const QString &alignment)
         format.setAlignment(WordConstants::wdAlignParagraphJustify);
 }
 
-// Font name, size, colour, type style, alignment: each value read as it is applied.
+// Font name, size, colour, type style, alignment: each value read as it is applied. A value
+// the word processor refuses is reported and the text still goes in.
 std::vector<Statement> formatStatements(TextFormatSource &format)
 {
     return {
-            [&format](WordDocument &d) {
+            {[&format](WordDocument &d) {
                 selectionOf(d).Font().setName(format.fontName().toStdString());
-            },
-            [&format](WordDocument &d) {
+            }},
+            {[&format](WordDocument &d) {
                 selectionOf(d).Font().setSize(format.fontSize().toStdString());
-            },
-            [&format](WordDocument &d) { selectionOf(d).Font().setColor(format.color()); },
-            [&format](WordDocument &d) { applyTypeStyle(selectionOf(d).Font(), format.style()); },
-            [&format](WordDocument &d) {
+            }},
+            {[&format](WordDocument &d) { selectionOf(d).Font().setColor(format.color()); }},
+            {[&format](WordDocument &d) { applyTypeStyle(selectionOf(d).Font(), format.style()); }},
+            {[&format](WordDocument &d) {
                 applyAlignment(selectionOf(d).ParagraphFormat(), format.alignment());
-            },
+            }},
     };
 }
 
@@ -96,17 +98,19 @@ EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &form
 {
     std::vector<Statement> statements;
     if (clearFirst) {
-        statements.push_back([](WordDocument &d) { selectionOf(d).WholeStory(); });
-        statements.push_back([](WordDocument &d) { selectionOf(d).TypeBackspace(); });
+        statements.push_back({[](WordDocument &d) { selectionOf(d).WholeStory(); }, Essential});
+        statements.push_back({[](WordDocument &d) { selectionOf(d).TypeBackspace(); }, Essential});
     } else {
         // Straight after the existing content: the text continues its last paragraph.
         statements.push_back(
-                [](WordDocument &d) { selectionOf(d).EndKey(WordConstants::wdStory); });
+                {[](WordDocument &d) { selectionOf(d).EndKey(WordConstants::wdStory); },
+                 Essential});
     }
     for (Statement &statement : formatStatements(format))
         statements.push_back(std::move(statement));
     const std::string typed = text.toStdString();
-    statements.push_back([&typed](WordDocument &d) { selectionOf(d).TypeText(typed); });
+    statements.push_back(
+            {[&typed](WordDocument &d) { selectionOf(d).TypeText(typed); }, Essential});
 
     EditingFrame frame(m_automation, m_dialogs, textLocation(story, clearFirst), story);
     return frame.edit(pathToOpen, statements, outputPath);
@@ -116,11 +120,13 @@ bool Word1::copyToClipboard(Story story, const QString &templatePath)
 {
     bool copied = false;
     const std::vector<Statement> statements = {
-            [](WordDocument &d) { d.ActiveWindow().ActivePane().Selection().WholeStory(); },
-            [&copied](WordDocument &d) {
-                d.ActiveWindow().ActivePane().Selection().Copy();
-                copied = true;
-            },
+            {[](WordDocument &d) { d.ActiveWindow().ActivePane().Selection().WholeStory(); },
+             Essential},
+            {[&copied](WordDocument &d) {
+                 d.ActiveWindow().ActivePane().Selection().Copy();
+                 copied = true;
+             },
+             Essential},
     };
     const ReportLocation &location = story == Story::Header
             ? ReportLocations::Word1_SetHeaderToClipboard
@@ -140,16 +146,17 @@ EditOutcome Word1::paste(Story story, TextFormatSource &format, const QString &p
                          const QString &outputPath)
 {
     std::vector<Statement> statements = {
-            [](WordDocument &d) { selectionOf(d).WholeStory(); },
-            [](WordDocument &d) { selectionOf(d).TypeBackspace(); },
-            [](WordDocument &d) { selectionOf(d).ClearFormatting(); },
+            {[](WordDocument &d) { selectionOf(d).WholeStory(); }, Essential},
+            {[](WordDocument &d) { selectionOf(d).TypeBackspace(); }, Essential},
+            {[](WordDocument &d) { selectionOf(d).ClearFormatting(); }},
     };
     for (Statement &statement : formatStatements(format))
         statements.push_back(std::move(statement));
-    statements.push_back([this](WordDocument &d) {
-        if (!ClipboardIsEmpty(m_clipboard))
-            selectionOf(d).Paste();
-    });
+    statements.push_back({[this](WordDocument &d) {
+                              if (!ClipboardIsEmpty(m_clipboard))
+                                  selectionOf(d).Paste();
+                          },
+                          Essential});
 
     const ReportLocation &location = story == Story::Header
             ? ReportLocations::Word1_ClearAndPasteHeaderToFile

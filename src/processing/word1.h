@@ -10,8 +10,9 @@ class WordAutomation;
 // The header and footer operations, driven through the word-processor automation
 // interface. Each runs the shared editing frame; a failing statement shows the Error report
 // under the operation's own name and the operation goes on, so its connection is always
-// quit. The named header twins read the header Text format given to the constructor, the
-// footer twins the footer's, each value as it is applied.
+// quit. When placing the insertion point, clearing, typing, pasting or copying fails, the
+// operation ends there without saving. The named header twins read the header Text format
+// given to the constructor, the footer twins the footer's, each value as it is applied.
 class Word1 : public DocumentOperations
 {
 public:

@@ -1,5 +1,6 @@
 #include "wordconnection.h"
 
+#include "automationerror.h"
 #include "dialogs.h"
 #include "environmentfailure.h"
 #include "failure.h"
@@ -84,22 +85,43 @@ bool WarnIfWordOpen(WordAutomation &automation, Dialogs &dialogs)
 WordDocument *OpenDocument(WordApplication *application, const QString &path, Dialogs &dialogs)
 {
     WordDocument *document = nullptr;
+    QString reason;
     try {
         if (!application)
             throw RuntimeFailure::objectNotSet();
         document = &application->Documents().Open(path.toStdString());
-    } catch (...) {
+    } catch (const AutomationError &error) {
+        const Failure failure{error.number(), QString::fromStdString(error.description())};
         // A file that vanished or cannot be read is not a damaged document: say so.
-        if (ReportEnvironmentFailure(currentFailure(), dialogs))
+        if (ReportEnvironmentFailure(failure, dialogs))
             return nullptr;
-        document = nullptr;
+        // Only the word processor's own words say what is wrong with the file; a missing
+        // connection says nothing about it.
+        reason = failure.description;
+    } catch (...) {
     }
-    if (!document) {
-        ShowMessage(dialogs,
-                    FileNameOf(path)
-                            + QStringLiteral(" is corrupted or is not correct Word document. "));
-    }
+    if (!document)
+        ReportUnusableDocument(dialogs, path, reason);
     return document;
+}
+
+void ReportUnusableDocument(Dialogs &dialogs, const QString &path, const QString &reason)
+{
+    ShowMessage(dialogs,
+                FileNameOf(path) + QStringLiteral(" is corrupted or is not correct Word document. ")
+                        + reason);
+}
+
+bool IsDocumentFault(long number)
+{
+    switch (number) {
+    case AutomationErrors::NotADocument:
+    case AutomationErrors::Encrypted:
+    case AutomationErrors::UnsupportedFormat:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool DocumentIsProtected(WordDocument &document, Dialogs &dialogs)

@@ -41,10 +41,19 @@ bool WordIsRunning(WordAutomation &automation);
 // Warns when an instance is running and asks whether to go on. True means: do not go on.
 bool WarnIfWordOpen(WordAutomation &automation, Dialogs &dialogs);
 
-// Opens path on the connection (which may be empty). On any failure shows "<file name> is
-// corrupted or is not correct Word document. " and returns null; a file that cannot be
-// found or read is reported as that instead. Never throws.
+// Opens path on the connection (which may be empty). On any failure reports the document
+// as unusable (below), or a file that cannot be found or read as that, and returns null.
+// Never throws.
 WordDocument *OpenDocument(WordApplication *application, const QString &path, Dialogs &dialogs);
+
+// Shows "<file name> is corrupted or is not correct Word document. " followed by the
+// word processor's reason, when there is one.
+void ReportUnusableDocument(Dialogs &dialogs, const QString &path, const QString &reason);
+
+// Whether an automation error number blames the document itself (damaged, not a Word
+// document, encrypted, in a format that cannot be edited) rather than the program or
+// the machine.
+bool IsDocumentFault(long number);
 
 // Tries to lift protection without a password. True, after telling the user, when the
 // document stays protected or its protection cannot be read. Never throws.

@@ -1,6 +1,9 @@
 #include "enginetestutil.h"
+#include "stylelookup.h"
 
 #include <QTest>
+
+#include <optional>
 
 // Which header or footer "the current page" means, and creating one where none exists.
 class TestHeaderFooter : public QObject
@@ -21,6 +24,9 @@ private slots:
     void contentControlsTextBoxesAndWatermarksSurvive();
     void documentsWrittenByLibreOffice_data();
     void documentsWrittenByLibreOffice();
+    void headerStyleIsFoundWithoutParsingTheStylesPart_data();
+    void headerStyleIsFoundWithoutParsingTheStylesPart();
+    void newStoryTakesTheStyleOnlyWhenItIsDefined();
 };
 
 void TestHeaderFooter::missingStoryIsCreatedAndFoundAgainAfterReopening_data()
@@ -284,6 +290,80 @@ void TestHeaderFooter::documentsWrittenByLibreOffice()
     const QStringList changed = changedEntries(input, path("out.docx"));
     for (const char *kept : {"word/styles.xml", "word/settings.xml", "docProps/core.xml"})
         QVERIFY2(!changed.contains(kept), kept);
+}
+
+void TestHeaderFooter::headerStyleIsFoundWithoutParsingTheStylesPart_data()
+{
+    QTest::addColumn<QString>("inner");
+    QTest::addColumn<QString>("rootAttributes");
+    QTest::addColumn<int>("expected"); // 1 yes, 0 no, -1 needs a full parse
+
+    const QString w = QString(" xmlns:w=\"%1\"").arg(QString::fromStdString(fixture::wNs));
+    const QString style
+            = R"(<w:style w:type="paragraph" w:styleId="%1"><w:name w:val="%2"/></w:style>)";
+    QTest::newRow("defined") << style.arg("Normal", "Normal") + style.arg("Header", "header") << w
+                             << 1;
+    QTest::newRow("self-closing") << R"(<w:style w:styleId="Header"/>)" << w << 1;
+    QTest::newRow("single quotes, > in a value")
+            << R"(<w:style w:type='a>b' w:styleId='Header'></w:style>)" << w << 1;
+    QTest::newRow("another prefix")
+            << R"(<x:style x:styleId="Header"/>)"
+            << QString(" xmlns:x=\"%1\"").arg(QString::fromStdString(fixture::wNs)) << 1;
+    QTest::newRow("only as a name and a latent style")
+            << R"(<w:latentStyles><w:lsdException w:name="Header"/></w:latentStyles>)"
+                    + style.arg("Kopfzeile", "Header")
+            << w << 0;
+    QTest::newRow("nested deeper, in a comment, in CDATA")
+            << R"(<w:docDefaults><w:style w:styleId="Header"/></w:docDefaults>)"
+               R"(<!-- <w:style w:styleId="Header"/> --><w:x><![CDATA[<w:style w:styleId="Header"/>]]></w:x>)"
+            << w << 0;
+    QTest::newRow("id of another namespace")
+            << R"(<w:style o:styleId="Header"/>)" << w + " xmlns:o=\"urn:other\"" << 0;
+    QTest::newRow("no styles") << "" << w << 0;
+    QTest::newRow("default namespace")
+            << R"(<style styleId="Header"/>)"
+            << QString(" xmlns=\"%1\"").arg(QString::fromStdString(fixture::wNs)) << -1;
+    QTest::newRow("entity in an id") << R"(<w:style w:styleId="He&#97;der"/>)" << w << -1;
+    QTest::newRow("namespace declared on a style")
+            << R"(<w:style xmlns:w="urn:other" w:styleId="Header"/>)" << w << -1;
+    QTest::newRow("unterminated") << R"(<w:style w:styleId="Header)" << w << -1;
+}
+
+void TestHeaderFooter::headerStyleIsFoundWithoutParsingTheStylesPart()
+{
+    QFETCH(QString, inner);
+    QFETCH(QString, rootAttributes);
+    QFETCH(int, expected);
+    const std::string xml = "<?xml version=\"1.0\"?><w:styles" + rootAttributes.toStdString() + ">"
+            + inner.toStdString() + "</w:styles>";
+    std::string text = xml;
+    if (rootAttributes.contains("xmlns=\"")) // the root too is unprefixed then
+        text.replace(text.find("<w:styles"), 9, "<styles")
+                .replace(text.rfind("</w:styles>"), 11, "</styles>");
+    if (rootAttributes.contains("xmlns:x="))
+        text.replace(text.find("<w:styles"), 9, "<x:styles")
+                .replace(text.rfind("</w:styles>"), 11, "</x:styles>");
+    const std::optional<bool> found = stylesTextDefines(text.data(), text.size(), "Header");
+    QCOMPARE(found ? int(*found) : -1, expected);
+}
+
+void TestHeaderFooter::newStoryTakesTheStyleOnlyWhenItIsDefined()
+{
+    auto entries = fixture::document("<w:p/><w:sectPr/>");
+    std::string &styles = entries["word/styles.xml"];
+    // The Header style renamed away; "Header" is still mentioned where it defines nothing.
+    styles.replace(styles.find("w:styleId=\"Header\""), 18, "w:styleId=\"Kopf\"");
+    styles.replace(styles.find("<w:style "), 0,
+                   R"(<w:latentStyles><w:lsdException w:name="Header"/></w:latentStyles>)");
+    fixture::write(entries, path("nostyle.docx"));
+    EngineSession session;
+    session.editStory(path("nostyle.docx"), 9, path("nostyle-out.docx"), appendText("H"));
+    session.editStory(path("nostyle-out.docx"), 10, path("nostyle-out.docx"), appendText("F"));
+    const auto out = fixture::read(path("nostyle-out.docx"));
+    QVERIFY(out.at(storyPartOf(out, "header", "default")).find("pStyle") == std::string::npos);
+    QVERIFY2(out.at(storyPartOf(out, "footer", "default")).find("<w:pStyle w:val=\"Footer\"/>")
+                     != std::string::npos,
+             out.at(storyPartOf(out, "footer", "default")).c_str());
 }
 
 QTEST_GUILESS_MAIN(TestHeaderFooter)

@@ -18,7 +18,7 @@ public:
         m_owner.log.push_back(entry);
         const std::string name = entry.substr(0, entry.find_first_of("(="));
         if (m_owner.script.failingCalls.count(name))
-            throw AutomationError(4198, "Command failed: " + name);
+            throw AutomationError(m_owner.script.failureNumber, "Command failed: " + name);
     }
 
     FakeWordAutomation &owner() const { return m_owner; }

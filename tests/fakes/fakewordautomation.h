@@ -40,6 +40,7 @@ struct FakeWordScript
     std::string runningName = "Microsoft Word";
     std::map<std::string, FakeDocumentSetup> documents; // by path; other paths fail to open
     std::set<std::string> failingCalls;
+    long failureNumber = 4198; // what the failing calls throw
     int viewType = 1;
     Clipboard *clipboard = nullptr; // Copy puts "<path>:<seek view>" here when set
 };

@@ -113,7 +113,9 @@ private slots:
               QString("notes.txt is corrupted or is not correct Word document. "),
               QString("broken.docx is corrupted or is not correct Word document. "),
               QString("locked.docx is protected. \n\nPlease remove read-only protection")})
-            QVERIFY2(run.messages.contains(message), qPrintable(run.messages));
+            // Once as a message; the report after "Done." may name it again.
+            QVERIFY2(run.messages.section("Done.\n", 0, 0).count(message) == 1,
+                     qPrintable(run.messages));
         QVERIFY2(run.messages.contains("Done.\n\nWritten: 1    Skipped: 3    Failed: 0\n"),
                  qPrintable(run.messages));
         QVERIFY2(run.messages.contains("Skipped: " + m_dir.filePath("locked.docx")

@@ -138,13 +138,12 @@ struct Operations : DocumentOperations
     EditOutcome outcomeFor(const QString &path) const
     {
         EditOutcome outcome;
-        outcome.opened = !failingPaths.count(path);
-        outcome.saved = outcome.opened && !unsavablePaths.count(path);
-        if (!outcome.opened && messages)
-            ShowMessage(*messages,
-                        FileNameOf(path)
-                                + " is corrupted or is not correct Word "
-                                  "document. ");
+        outcome.abandoned = unusablePaths.count(path) > 0;
+        outcome.opened = !outcome.abandoned;
+        outcome.saved = outcome.opened && !failingPaths.count(path);
+        if (outcome.abandoned && messages)
+            ShowMessage(*messages, FileNameOf(path) + " is corrupted or is not correct Word "
+                                                      "document. ");
         return outcome;
     }
 
@@ -152,9 +151,9 @@ struct Operations : DocumentOperations
     QStringList calls;
     QStringList sizes; // the font size each editing call was given
     std::function<void()> onCall;
-    std::set<QString> failingPaths;   // cannot be opened; says so through messages
-    std::set<QString> unsavablePaths; // opened, but the save fails
-    Dialogs *messages = nullptr;
+    std::set<QString> failingPaths;  // open, but the save fails
+    std::set<QString> unusablePaths; // reported by the operation and abandoned unsaved
+    Dialogs *messages = nullptr;     // where unusable documents are reported
     bool copies = true;
     bool fillClipboard = true;
 };
@@ -474,6 +473,42 @@ private slots:
         QCOMPARE(result.written, 0);
     }
 
+    // The operation has reported the document; its other step would report it again.
+    void abandonedHeaderStepSkipsTheFooterStep_data()
+    {
+        QTest::addColumn<int>("header");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("typed text, output folder")
+                << int(StorySource::Text) << false
+                << QStringList({"AddHeader(/d/bad.docx,Head,/out/bad.docx)",
+                                "AddHeader(/d/ok.docx,Head,/out/ok.docx)",
+                                "AddFooter(/out/ok.docx,Foot,/out/ok.docx)"});
+        QTest::newRow("template, overwrite")
+                << int(StorySource::Template) << true
+                << QStringList({"SetHeaderToClipboard(/tpl/h.docx)",
+                                "ClearAndPasteHeaderToFile(/d/bad.docx,/tpl/h.docx,/d/bad.docx)",
+                                "SetHeaderToClipboard(/tpl/h.docx)",
+                                "ClearAndPasteHeaderToFile(/d/ok.docx,/tpl/h.docx,/d/ok.docx)",
+                                "AddFooter(/d/ok.docx,Foot,/d/ok.docx)"});
+    }
+
+    void abandonedHeaderStepSkipsTheFooterStep()
+    {
+        QFETCH(int, header);
+        QFETCH(bool, overwrite);
+        QFETCH(QStringList, calls);
+        Fixture f;
+        f.options.header = StorySource(header);
+        f.options.overwriteMode = overwrite;
+        f.list.entries = {"/d/bad.docx", "/d/ok.docx"};
+        f.operations.unusablePaths = {"/d/bad.docx"};
+        const BatchResult result = f.run();
+        QCOMPARE(f.operations.calls, calls);
+        QCOMPARE(result.written, 1);
+        QCOMPARE(f.dialogs.texts(), QStringList{"Done."});
+    }
+
     void templateIsCopiedAnewForEveryDocument()
     {
         Fixture f;
@@ -705,8 +740,8 @@ private slots:
         Fixture f(PathStyle::Posix, 40);
         const QString tooLong = "/d/" + QString(40, 'n') + ".docx";
         f.list.entries = {"/d/good.docx", "/d/bad.docx", tooLong, "/d/full.docx"};
-        f.operations.failingPaths = {"/d/bad.docx", "/out/bad.docx"};
-        f.operations.unsavablePaths = {"/d/full.docx", "/out/full.docx"};
+        f.operations.unusablePaths = {"/d/bad.docx", "/out/bad.docx"};
+        f.operations.failingPaths = {"/d/full.docx", "/out/full.docx"};
         f.operations.messages = &f.messages;
         const BatchResult result = f.run();
         const RunReport &report = f.view.reports.first();
@@ -735,7 +770,7 @@ private slots:
         Fixture f;
         f.options.header = StorySource::None;
         f.list.entries = {"/d/a.docx", "/d/b.docx", "/d/c.docx", "/d/d.docx"};
-        f.operations.failingPaths = {"/d/a.docx", "/d/b.docx", "/d/c.docx", "/d/d.docx"};
+        f.operations.unusablePaths = {"/d/a.docx", "/d/b.docx", "/d/c.docx", "/d/d.docx"};
         f.operations.messages = &f.messages;
         f.dialogs.hideAnswers = {true};
         f.run();

@@ -85,11 +85,41 @@ struct Options : JobOptions
     StorySource header = StorySource::Text;
     StorySource footer = StorySource::Text;
     QString templateFile;
-    bool overwriteMode = false;
     bool clear = true;
+    bool overwriteMode = false;
     bool newLine = false;
     QString folder;
 };
+
+// Makes the zip's directory (and, with local, the entry's own header too) claim that the
+// entry holds more bytes than it does.
+std::string withLyingSize(std::string zip, const std::string &entry, bool local)
+{
+    const auto read16 = [&](size_t at) {
+        return unsigned(uint8_t(zip[at])) | unsigned(uint8_t(zip[at + 1])) << 8;
+    };
+    const auto grow32 = [&](size_t at) {
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | uint8_t(zip[at + size_t(i)]);
+        value += 100;
+        for (int i = 0; i < 4; ++i)
+            zip[at + size_t(i)] = char(value >> (8 * i) & 0xFF);
+    };
+    for (size_t at = zip.find("PK\x01\x02"); at != std::string::npos;
+         at = zip.find("PK\x01\x02", at + 4)) {
+        if (zip.compare(at + 46, read16(at + 28), entry) != 0)
+            continue;
+        grow32(at + 24);
+        if (local) {
+            uint32_t offset = 0;
+            for (int i = 3; i >= 0; --i)
+                offset = offset << 8 | uint8_t(zip[at + 42 + size_t(i)]);
+            grow32(offset + 22);
+        }
+    }
+    return zip;
+}
 
 } // namespace
 
@@ -198,14 +228,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("text file") << "x.txt" << QByteArray("just text");
-        QTest::newRow("corrupt zip") << "broken.docx" << QByteArray("PK\x03\x04 garbage", 12);
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("text file")
+                << "x.txt" << QByteArray("just text") << "x.txt is not a Word document package.";
+        QTest::newRow("corrupt zip") << "broken.docx" << QByteArray("PK\x03\x04 garbage", 12)
+                                     << "broken.docx is damaged (Not a zip archive).";
     }
 
     void notADocumentWritesNothing()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         fixture::writeFile(path(name), content.toStdString());
         QFile::remove(qpath("out.docx"));
         const EditOutcome outcome
@@ -213,7 +247,98 @@ private slots:
         QVERIFY(!outcome.saved);
         QVERIFY(!QFileInfo::exists(qpath("out.docx")));
         QCOMPARE(m_dialogs.texts(),
-                 QStringList{name + " is corrupted or is not correct Word document. "});
+                 QStringList{name + " is corrupted or is not correct Word document. " + reason});
+    }
+
+    // When the story cannot be reached, typing would land in the body and the save would
+    // replace the original. The document is reported once, with the reason, and left as it
+    // was; the footer step does not report it again.
+    void damagedDocumentIsReportedOnceAndLeftUnwritten_data()
+    {
+        QTest::addColumn<QByteArray>("package");
+        QTest::addColumn<int>("header");
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<int>("footer");
+        QTest::addColumn<QString>("reason");
+
+        const auto packaged = [this](const fixture::Entries &entries) {
+            fixture::write(entries, path("fixture.docx"));
+            return QByteArray::fromStdString(fixture::readFile(path("fixture.docx")));
+        };
+        auto badHeader = documentWith("Page", "Foot");
+        badHeader["word/header1.xml"].replace(badHeader["word/header1.xml"].rfind("</w:hdr>"), 8,
+                                              "</w:hdrX>");
+        auto badFooter = documentWith("Page", "Foot");
+        badFooter["word/footer1.xml"].replace(badFooter["word/footer1.xml"].rfind("</w:ftr>"), 8,
+                                              "</w:ftr");
+        // Without a header one is made, in the styles' Header style.
+        auto badStyles = documentWith("", "Foot");
+        badStyles["word/styles.xml"].replace(badStyles["word/styles.xml"].rfind("</w:styles>"), 11,
+                                             "</w:stylez>");
+        const QByteArray lyingDirectory = QByteArray::fromStdString(withLyingSize(
+                packaged(documentWith("Page", "Foot")).toStdString(), "word/header1.xml", false));
+        const QByteArray lyingHeaders = QByteArray::fromStdString(withLyingSize(
+                packaged(documentWith("Page", "Foot")).toStdString(), "word/header1.xml", true));
+
+        const int text = int(StorySource::Text);
+        const int tpl = int(StorySource::Template);
+        const int none = int(StorySource::None);
+        const QString header = "a.docx is damaged: word/header1.xml is not well-formed XML";
+        const QString styles = "a.docx is damaged: word/styles.xml is not well-formed XML";
+        const QString footer = "a.docx is damaged: word/footer1.xml is not well-formed XML";
+        const QString sizes = "a.docx is damaged";
+        QTest::newRow("header part, add") << packaged(badHeader) << text << false << text << header;
+        QTest::newRow("header part, clear")
+                << packaged(badHeader) << text << true << text << header;
+        QTest::newRow("header part, template")
+                << packaged(badHeader) << tpl << true << text << header;
+        QTest::newRow("styles, header made")
+                << packaged(badStyles) << text << false << text << styles;
+        QTest::newRow("styles, template") << packaged(badStyles) << tpl << true << none << styles;
+        QTest::newRow("footer part, footer only")
+                << packaged(badFooter) << none << false << text << footer;
+        QTest::newRow("directory lies about a size")
+                << lyingDirectory << text << false << text << sizes;
+        QTest::newRow("both headers lie about a size")
+                << lyingHeaders << text << true << text << sizes;
+    }
+
+    void damagedDocumentIsReportedOnceAndLeftUnwritten()
+    {
+        QFETCH(QByteArray, package);
+        QFETCH(int, header);
+        QFETCH(bool, clear);
+        QFETCH(int, footer);
+        QFETCH(QString, reason);
+        QTemporaryDir work;
+        const QString source = work.filePath("a.docx");
+        fixture::writeFile(source.toStdString(), package.toStdString());
+        fixture::write(documentWith("Template header", ""),
+                       work.filePath("template.docx").toStdString());
+
+        Options options;
+        options.header = StorySource(header);
+        options.footer = StorySource(footer);
+        options.clear = clear;
+        options.templateFile = work.filePath("template.docx");
+        options.overwriteMode = true;
+        Listing list;
+        list.paths = {source};
+        SilentView view(m_dialogs);
+        BatchRun::Environment environment;
+        environment.askUser = false;
+        BatchRun batch(*m_engine, m_word1, m_clipboard, m_messages, view, environment);
+        QVERIFY(!batch.PushButton9_Click(options, list).everyDocumentWritten());
+
+        QCOMPARE(fixture::readFile(source.toStdString()), package.toStdString());
+        const QStringList shown = m_dialogs.texts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.first().startsWith("a.docx is corrupted or is not correct Word document. "
+                                          + reason),
+                 qPrintable(shown.first()));
+        QCOMPARE(shown.last(), QString("Done."));
+        QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"a.docx", "template.docx"}));
     }
 
     void startOnANewLine_data()
@@ -269,11 +394,10 @@ private slots:
         SilentView view(m_dialogs);
         BatchRun batch(*m_engine, m_word1, m_clipboard, m_messages, view);
         QVERIFY(!batch.PushButton9_Click(options, list).everyDocumentWritten());
-        const QStringList shown = m_dialogs.texts();
-        QCOMPARE(shown.value(0),
-                 work.filePath("out/kept.docx") + " is read-only and cannot be replaced.");
-        QCOMPARE(shown.value(1), QString("gone.docx could not be found."));
-        QCOMPARE(shown.last(), QString("Done."));
+        QCOMPARE(m_dialogs.texts(),
+                 QStringList({work.filePath("out/kept.docx")
+                                      + " is read-only and cannot be replaced.",
+                              "gone.docx could not be found.", "Done."}));
         for (const FakeDialogs::Shown &message : m_dialogs.shown)
             QVERIFY2(message.title != "Application Error", qPrintable(message.text));
         const RunReport &report = view.reports.first();

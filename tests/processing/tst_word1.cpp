@@ -255,13 +255,86 @@ private slots:
                      "after a failing clean-up the view type is still remembered");
     }
 
+    // Going on would type into the body, save a half-done edit or copy the body: the
+    // operation ends at the failure, nothing is saved or copied, and the quit still runs.
+    void failingEssentialStepEndsTheOperationUnsaved_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QString>("failingCall");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("line");
+
+        const Operation add = [](Word1 &w) { w.AddHeaderToFile("/in/a.docx", "x", "/in/a.docx"); };
+        const Operation clearAdd
+                = [](Word1 &w) { w.ClearAndAddFooterToFile("/in/a.docx", "x", "/in/a.docx"); };
+        const Operation paste = [](Word1 &w) {
+            w.SetHeaderToClipboard("/tpl/t.docx");
+            w.ClearAndPasteHeaderToFile("/in/a.docx", "/tpl/t.docx", "/in/a.docx");
+        };
+        const Operation copy = [](Word1 &w) { QVERIFY(!w.SetFooterToClipboard("/tpl/t.docx")); };
+        const QString addAt = "in Pennoncel2021/08/31.Word1.AddHeaderToFile ";
+        const QString clearAt = "in Pennoncel2021/08/31.Word1.ClearAndAddFooterToFile ";
+        const QString pasteAt = "in Pennoncel2021/08/31.Word1.ClearAndPasteHeaderToFile ";
+        const QString copyAt = "in Pennoncel2021/08/31.Word1.SetFooterToClipboard ";
+        QTest::newRow("add: seek") << add << "Pane.View.SeekView" << addAt << 114;
+        QTest::newRow("add: end of story") << add << "Selection.EndKey" << addAt << 116;
+        QTest::newRow("add: typing") << add << "Selection.TypeText" << addAt << 128;
+        QTest::newRow("clear: whole story") << clearAdd << "Selection.WholeStory" << clearAt << 116;
+        QTest::newRow("clear: backspace")
+                << clearAdd << "Selection.TypeBackspace" << clearAt << 118;
+        QTest::newRow("paste: clear") << paste << "Selection.TypeBackspace" << pasteAt << 118;
+        QTest::newRow("paste: paste") << paste << "Selection.Paste" << pasteAt << 132;
+        QTest::newRow("copy: seek") << copy << "Pane.View.SeekView" << copyAt << 114;
+        QTest::newRow("copy: whole story") << copy << "PaneSelection.WholeStory" << copyAt << 116;
+    }
+
+    void failingEssentialStepEndsTheOperationUnsaved()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QString, failingCall);
+        QFETCH(QString, location);
+        QFETCH(int, line);
+        Fixture f;
+        f.word.script.failingCalls.insert(failingCall.toStdString());
+        operation(f.word1);
+
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{ErrorReportText(location, line, "Command failed: " + failingCall)});
+        const auto failed = std::find_if(f.word.log.rbegin(), f.word.log.rend(), [&](auto &call) {
+            return QString::fromStdString(call).startsWith(failingCall);
+        });
+        QVERIFY(failed != f.word.log.rend());
+        QCOMPARE(Log(f.word.log.rbegin(), failed), Log{"Application.Quit"});
+        if (location.contains("Clipboard"))
+            QVERIFY2(!f.clipboard.hasFormat(ClipboardMime::Story), "nothing was copied");
+    }
+
+    // A failure the word processor blames on the document reads like one that does not
+    // open, with its reason, and ends the operation the same way.
+    void documentFaultIsReportedAsAnUnusableDocument()
+    {
+        Fixture f;
+        f.word.script.failingCalls.insert("Pane.View.SeekView");
+        f.word.script.failureNumber = AutomationErrors::NotADocument;
+        const EditOutcome outcome = f.word1.AddHeaderToFile("/in/a.docx", "x", "/in/a.docx");
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{"a.docx is corrupted or is not correct Word document. Command "
+                             "failed: Pane.View.SeekView"});
+        QVERIFY(outcome.opened);
+        QVERIFY(outcome.abandoned);
+        QVERIFY(!outcome.saved);
+        QCOMPARE(f.word.log.back(), std::string("Application.Quit"));
+    }
+
     void unopenableOrProtectedDocumentGoesStraightToQuit_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("passwordProtected");
         QTest::addColumn<QString>("message");
         QTest::newRow("not a document")
-                << "/in/x.txt" << false << "x.txt is corrupted or is not correct Word document. ";
+                << "/in/x.txt" << false
+                << "x.txt is corrupted or is not correct Word document. The file appears to be "
+                   "corrupted.";
         QTest::newRow("password protected")
                 << "/in/a.docx" << true
                 << "a.docx is protected. \r\n\r\nPlease remove read-only protection";
@@ -282,6 +355,7 @@ private slots:
         QCOMPARE(f.dialogs.texts(), QStringList{message});
         QVERIFY(!outcome.opened);
         QVERIFY(!outcome.saved);
+        QVERIFY(outcome.abandoned);
         QCOMPARE(f.word.log.back(), std::string("Application.Quit"));
         for (const std::string &entry : f.word.log)
             QVERIFY2(entry.rfind("ActiveDocument.SaveAs", 0) != 0, entry.c_str());
@@ -293,7 +367,8 @@ private slots:
         f.clipboard.setData({{"text/plain", "older data"}});
         QVERIFY(!f.word1.SetHeaderToClipboard("/tpl/missing.docx"));
         QCOMPARE(f.dialogs.texts(),
-                 QStringList{"missing.docx is corrupted or is not correct Word document. "});
+                 QStringList{"missing.docx is corrupted or is not correct Word document. The "
+                             "file appears to be corrupted."});
         QCOMPARE(f.clipboard.data("text/plain").value(), std::string("older data"));
     }
 };

@@ -137,6 +137,7 @@ private slots:
         }
     }
 
+    // The word processor's reason follows the sentence; without a connection there is none.
     void openDocumentNamesTheFileItCannotOpen()
     {
         FakeWordAutomation word;
@@ -147,7 +148,8 @@ private slots:
         QVERIFY(!OpenDocument(application.get(), "/docs/x.txt", dialogs));
         QVERIFY2(!OpenDocument(nullptr, "/docs/none.docx", dialogs), "no connection");
         QCOMPARE(dialogs.texts(),
-                 QStringList({"x.txt is corrupted or is not correct Word document. ",
+                 QStringList({"x.txt is corrupted or is not correct Word document. The file "
+                              "appears to be corrupted.",
                               "none.docx is corrupted or is not correct Word document. "}));
     }
 

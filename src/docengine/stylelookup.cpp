@@ -1,0 +1,155 @@
+#include "stylelookup.h"
+
+#include "wml.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+struct Attribute
+{
+    std::string_view name;
+    std::string_view value;
+};
+
+// A start tag from just after '<' to its '>': name, attributes and whether it closes
+// itself. False when the tag never ends.
+struct Tag
+{
+    std::string_view name;
+    Attribute attributes[16];
+    int count = 0;
+    bool more = false; // attributes beyond those kept
+    bool empty = false;
+};
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool readTag(std::string_view text, size_t &at, Tag &tag)
+{
+    const size_t nameStart = at;
+    while (at < text.size() && !isSpace(text[at]) && text[at] != '>' && text[at] != '/')
+        ++at;
+    tag.name = text.substr(nameStart, at - nameStart);
+    while (at < text.size()) {
+        const char c = text[at];
+        if (isSpace(c)) {
+            ++at;
+        } else if (c == '>') {
+            ++at;
+            return true;
+        } else if (c == '/') {
+            tag.empty = true;
+            ++at;
+        } else {
+            const size_t attributeStart = at;
+            while (at < text.size() && text[at] != '=' && !isSpace(text[at]))
+                ++at;
+            const std::string_view name = text.substr(attributeStart, at - attributeStart);
+            while (at < text.size() && text[at] != '"' && text[at] != '\'')
+                ++at;
+            if (at >= text.size())
+                return false;
+            const char quote = text[at++];
+            const size_t end = text.find(quote, at);
+            if (end == std::string_view::npos)
+                return false;
+            if (tag.count < int(std::size(tag.attributes)))
+                tag.attributes[tag.count++] = {name, text.substr(at, end - at)};
+            else
+                tag.more = true;
+            at = end + 1;
+        }
+    }
+    return false;
+}
+
+// Skips a comment, processing instruction or CDATA section starting at '<'; false when it
+// never ends.
+bool skipSpecial(std::string_view text, size_t &at, std::string_view open, std::string_view close)
+{
+    if (text.substr(at, open.size()) != open)
+        return false;
+    const size_t end = text.find(close, at + open.size());
+    if (end == std::string_view::npos)
+        return false;
+    at = end + close.size();
+    return true;
+}
+
+} // namespace
+
+std::optional<bool> stylesTextDefines(const char *xml, size_t size, const char *styleId)
+{
+    const std::string_view text(xml, size);
+    size_t at = 0;
+    int depth = 0;
+    std::string styleName; // the style element's qualified name
+    std::string idName;    // the style id attribute's qualified name
+    while (true) {
+        at = text.find('<', at);
+        if (at == std::string_view::npos)
+            return depth == 0 && !styleName.empty() ? std::optional<bool>(false) : std::nullopt;
+        if (skipSpecial(text, at, "<!--", "-->") || skipSpecial(text, at, "<?", "?>")
+            || skipSpecial(text, at, "<![CDATA[", "]]>"))
+            continue;
+        if (text.substr(at, 2) == "<!")
+            return std::nullopt; // a document type may declare entities and defaults
+        if (text.substr(at, 2) == "</") {
+            if (--depth < 0)
+                return std::nullopt;
+            at = text.find('>', at);
+            if (at == std::string_view::npos)
+                return std::nullopt;
+            if (depth == 0)
+                return styleName.empty() ? std::nullopt : std::optional<bool>(false);
+            continue;
+        }
+        ++at;
+        Tag tag;
+        if (!readTag(text, at, tag))
+            return std::nullopt;
+        if (depth == 0) {
+            // The root: which prefix the WordprocessingML namespace has here.
+            if (tag.more)
+                return std::nullopt;
+            int bindings = 0;
+            for (int i = 0; i < tag.count; ++i) {
+                const Attribute &attribute = tag.attributes[i];
+                if (attribute.value != wml::ns || attribute.name.substr(0, 5) != "xmlns")
+                    continue;
+                ++bindings;
+                const std::string prefix(attribute.name.substr(attribute.name.find(':') + 1));
+                styleName = prefix + ":style";
+                idName = prefix + ":styleId";
+                if (attribute.name == "xmlns")
+                    styleName.clear(); // the default namespace: elements without a prefix
+            }
+            if (bindings != 1 || styleName.empty())
+                return std::nullopt;
+            if (tag.empty)
+                return false;
+            depth = 1;
+            continue;
+        }
+        if (depth == 1 && tag.name == styleName) {
+            for (int i = 0; i < tag.count; ++i) {
+                const Attribute &attribute = tag.attributes[i];
+                if (attribute.name.substr(0, 5) == "xmlns"
+                    || attribute.value.find('&') != std::string_view::npos)
+                    return std::nullopt;
+            }
+            if (tag.more)
+                return std::nullopt;
+            for (int i = 0; i < tag.count; ++i)
+                if (tag.attributes[i].name == idName && tag.attributes[i].value == styleId)
+                    return true;
+        }
+        if (!tag.empty)
+            ++depth;
+    }
+}

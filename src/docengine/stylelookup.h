@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+// Whether a styles part defines a style, answered from its text in one pass: no tree is
+// built for a yes or no. Nothing when the markup is unusual enough (a document type,
+// namespace declarations on a style, an entity in an id, no prefix for the
+// WordprocessingML namespace) that only a full parse can tell.
+std::optional<bool> stylesTextDefines(const char *xml, size_t size, const char *styleId);

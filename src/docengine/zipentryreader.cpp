@@ -1,0 +1,110 @@
+#include "zipentryreader.h"
+
+#include <libdeflate.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <unistd.h>
+
+namespace zipentry {
+
+namespace {
+
+    constexpr uint32_t localSignature = 0x04034b50;
+    constexpr size_t localFixedSize = 30;
+    constexpr uint16_t encryptedFlag = 0x0001;
+    constexpr uint16_t storedMethod = 0;
+    constexpr uint16_t deflatedMethod = 8;
+
+    uint16_t get16(const unsigned char *bytes)
+    {
+        return uint16_t(bytes[0] | bytes[1] << 8);
+    }
+
+    uint32_t get32(const unsigned char *bytes)
+    {
+        return uint32_t(get16(bytes)) | uint32_t(get16(bytes + 2)) << 16;
+    }
+
+    bool readAt(int fd, uint64_t offset, size_t size, char *out)
+    {
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd, out + done, size - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += size_t(n);
+        }
+        return true;
+    }
+
+    struct DecompressorDeleter
+    {
+        void operator()(libdeflate_decompressor *decompressor) const
+        {
+            libdeflate_free_decompressor(decompressor);
+        }
+    };
+
+    libdeflate_decompressor *threadDecompressor()
+    {
+        thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+                libdeflate_alloc_decompressor());
+        return decompressor.get();
+    }
+
+} // namespace
+
+Status read(int fd, const zipwriter::SourceEntry &entry, unsigned long long maxSize, Bytes &out)
+{
+    const auto *central = reinterpret_cast<const unsigned char *>(entry.centralRecord.data());
+    const uint16_t flags = get16(central + 8);
+    const uint16_t method = get16(central + 10);
+    const uint32_t crc = get32(central + 16);
+    const uint32_t compressedSize = get32(central + 20);
+    const uint32_t size = get32(central + 24);
+    if (flags & encryptedFlag)
+        return Status::Encrypted;
+    if (method != storedMethod && method != deflatedMethod)
+        return Status::Unsupported;
+    if (size > maxSize)
+        return Status::TooLarge;
+    if (method == storedMethod && compressedSize != size)
+        return Status::Damaged;
+
+    unsigned char local[localFixedSize];
+    if (!readAt(fd, entry.localHeaderOffset, localFixedSize, reinterpret_cast<char *>(local))
+        || get32(local) != localSignature)
+        return Status::Damaged;
+    const uint64_t dataStart
+            = entry.localHeaderOffset + localFixedSize + get16(local + 26) + get16(local + 28);
+
+    // One byte more than declared would not fit: the inflate then reports a size that lies.
+    out.data.reset(new char[size_t(size) + 1]);
+    out.size = size;
+    if (method == storedMethod) {
+        if (!readAt(fd, dataStart, size, out.data.get()))
+            return Status::Damaged;
+    } else {
+        std::unique_ptr<char[]> compressed(new char[compressedSize]);
+        if (!readAt(fd, dataStart, compressedSize, compressed.get()))
+            return Status::Damaged;
+        libdeflate_decompressor *decompressor = threadDecompressor();
+        if (!decompressor)
+            return Status::Unsupported;
+        size_t produced = 0;
+        const libdeflate_result result
+                = libdeflate_deflate_decompress(decompressor, compressed.get(), compressedSize,
+                                                out.data.get(), size_t(size) + 1, &produced);
+        if (result != LIBDEFLATE_SUCCESS || produced != size)
+            return Status::Damaged;
+    }
+    if (libdeflate_crc32(0, out.data.get(), size) != crc)
+        return Status::Damaged;
+    return Status::Read;
+}
+
+} // namespace zipentry
