@@ -17,7 +17,9 @@ DocumentListView::DocumentListView(QWidget *parent)
     setDragEnabled(false);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    header()->setStretchLastSection(false);
+    // The column fills the list at least, so a wider window shows more of a long path; the
+    // divider can still be dragged further to the right.
+    header()->setStretchLastSection(true);
     viewport()->setMouseTracking(true);
     QFont listFont(QStringLiteral("Arial"), 9);
     listFont.setBold(true);
@@ -58,8 +60,6 @@ void DocumentListView::removeSelected()
     const QList<QTreeWidgetItem *> selected = selectedItems();
     if (count() == 0 || selected.isEmpty())
         return;
-    if (m_moved == selected.first())
-        m_moved = nullptr;
     delete selected.first();
 }
 
@@ -84,7 +84,7 @@ void DocumentListView::ListView1_ItemClick(QTreeWidgetItem *item)
     if (m_dragCursor)
         viewport()->setCursor(*m_dragCursor);
     const QList<QTreeWidgetItem *> selected = selectedItems();
-    m_moved = selected.isEmpty() ? item : selected.first();
+    m_moved = indexFromItem(selected.isEmpty() ? item : selected.first());
 }
 
 void DocumentListView::ListView1_MouseMove(QPoint position, bool buttonHeld)
@@ -94,13 +94,14 @@ void DocumentListView::ListView1_MouseMove(QPoint position, bool buttonHeld)
     if (!m_mouseDown || !buttonHeld)
         return;
     QTreeWidgetItem *under = itemAt(position);
-    if (!under || !m_moved || under->text(0) == m_moved->text(0))
+    QTreeWidgetItem *moved = m_moved.isValid() ? itemFromIndex(m_moved) : nullptr;
+    if (!under || !moved || under->text(0) == moved->text(0))
         return;
-    const QString movedText = m_moved->text(0);
-    m_moved->setText(0, under->text(0));
+    const QString movedText = moved->text(0);
+    moved->setText(0, under->text(0));
     under->setText(0, movedText);
     setCurrentItem(under);
-    m_moved = under;
+    m_moved = indexFromItem(under);
     scrollNear(under, position);
 }
 

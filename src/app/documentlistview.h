@@ -3,6 +3,7 @@
 #include "documentlist.h"
 
 #include <QCursor>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QTreeWidget>
 
@@ -60,5 +61,7 @@ private:
     std::function<void()> m_hoverRule;
     std::optional<QCursor> m_dragCursor;
     bool m_mouseDown = false;
-    QTreeWidgetItem *m_moved = nullptr;
+    // The entry being moved; it becomes invalid when the entry is removed or the list is
+    // cleared, so a drag never reaches a deleted entry.
+    QPersistentModelIndex m_moved;
 };

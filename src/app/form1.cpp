@@ -73,6 +73,9 @@ Form1::Form1(Form1Services services, Form1Environment environment, QWidget *pare
 
     m_list->setBusyTest([this] { return isBusy(); });
     m_list->setHoverRule([this] { applyHoverRule(); });
+    // Without the file the list keeps its pointer during a move. The hot spot is the centre.
+    m_list->setDragCursor(WindowPointer::loadCursor(
+            m_environment.programFolder + QStringLiteral("/drag.ico"), QPoint(-1, -1)));
     connectHandlers();
 }
 

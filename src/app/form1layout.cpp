@@ -1,6 +1,7 @@
 // The main window's controls and their arrangement: the list on the left with the intake
 // buttons and the save options below it, the header and footer frames on the right with the
-// progress bar and Start below them.
+// progress bar and Start below them. The underlined letters of the captions are unique
+// across the window; Tab goes list, its buttons, header, footer, save option, Start.
 #include "captionedprogressbar.h"
 #include "documentlistview.h"
 #include "form1.h"
@@ -36,6 +37,33 @@ QPlainTextEdit *storyTextBox(const char *name, QWidget *parent)
     return box;
 }
 
+// Tab moves through widgets in the given order; the first one follows the last.
+void chainTabOrder(const QList<QWidget *> &widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *widget : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+// Tab enters a group of options at the selected one (the arrow keys move within it). Qt
+// only narrows Tab to one option once the group has had the focus, and to the one focused.
+void tabToSelectedOption(const QList<QRadioButton *> &group)
+{
+    const auto follow = [group] {
+        for (QRadioButton *option : group) {
+            const Qt::FocusPolicy policy = option->focusPolicy();
+            option->setFocusPolicy(option->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                                       : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+        }
+    };
+    for (QRadioButton *option : group)
+        QObject::connect(option, &QRadioButton::toggled, option, follow);
+    follow();
+}
+
 } // namespace
 
 void Form1::buildControls()
@@ -47,18 +75,21 @@ void Form1::buildControls()
     const char *captions[] = {nullptr,
                               "...",
                               "...",
-                              "Add Word File(s)",
-                              "Format Font..",
-                              "Format Font..",
-                              "Add All Word File(s) In Folder",
-                              "Clear List",
-                              "Load Sample/Example Files",
-                              "Start Adding / Changing",
+                              "&Add Word File(s)",
+                              "For&mat Font..",
+                              "Format F&ont..",
+                              "Add All Word File(s) &In Folder",
+                              "&Clear List",
+                              "&Load Sample/Example Files",
+                              "&Start Adding / Changing",
                               "...",
-                              "Help"};
-    for (int i = 1; i <= 11; ++i)
+                              "&Help"};
+    for (int i = 1; i <= 11; ++i) {
         m_pushButtons[i]
                 = named(new QPushButton(QString::fromLatin1(captions[i]), this), buttonNames[i]);
+        // Outside a dialog a button takes Enter only when it is an auto-default one.
+        m_pushButtons[i]->setAutoDefault(true);
+    }
 
     auto *left = new QVBoxLayout;
     left->addWidget(buildListColumn(), 1);
@@ -76,6 +107,21 @@ void Form1::buildControls()
     columns->addLayout(left, 11);
     columns->addLayout(right, 9);
     resize(1040, 640);
+
+    QPushButton *const *buttons = m_pushButtons;
+    QList<QWidget *> tabOrder{m_list, buttons[3], buttons[6], buttons[7], buttons[8]};
+    tabOrder << m_option1 << m_text1 << m_option5 << m_text3 << buttons[1] << m_check1 << m_check3
+             << buttons[4];
+    tabOrder << m_option4 << m_text2 << m_option6 << m_text4 << buttons[2] << m_check2 << m_check4
+             << buttons[5];
+    tabOrder << m_option3 << m_option2 << m_text5 << buttons[10];
+    tabOrder << buttons[9] << m_stop << buttons[11];
+    chainTabOrder(tabOrder);
+    tabToSelectedOption({m_option1, m_option5});
+    tabToSelectedOption({m_option4, m_option6});
+    tabToSelectedOption({m_option3, m_option2});
+    // The keyboard starts where reading starts.
+    m_list->setFocus();
 }
 
 QWidget *Form1::buildListColumn()
@@ -105,22 +151,24 @@ QGroupBox *Form1::buildStoryFrame(Story story)
     auto *frame = named(
             new QGroupBox(isHeader ? QStringLiteral("Header") : QStringLiteral("Footer"), this),
             isHeader ? "Frame1" : "Frame2");
-    auto *typed = named(new QRadioButton(isHeader ? QStringLiteral("Put this text in the header:")
-                                                  : QStringLiteral("Put this text in the footer:"),
+    auto *typed = named(new QRadioButton(isHeader ? QStringLiteral("Put this text in the h&eader:")
+                                                  : QStringLiteral("Put this text in the foo&ter:"),
                                          frame),
                         isHeader ? "Option1" : "Option4");
     auto *fromFile
-            = named(new QRadioButton(isHeader ? QStringLiteral("Use header found in this file:")
-                                              : QStringLiteral("Use footer found in this file:"),
+            = named(new QRadioButton(isHeader ? QStringLiteral("Use header found in this &file:")
+                                              : QStringLiteral("&Use footer found in this file:"),
                                      frame),
                     isHeader ? "Option5" : "Option6");
     auto *text = storyTextBox(isHeader ? "Text1" : "Text2", frame);
     auto *path = named(new QLineEdit(frame), isHeader ? "Text3" : "Text4");
-    auto *clear = named(new QCheckBox(isHeader ? QStringLiteral("Clear existing header first")
-                                               : QStringLiteral("Clear existing footer first"),
+    auto *clear = named(new QCheckBox(isHeader ? QStringLiteral("Clear e&xisting header first")
+                                               : QStringLiteral("Clear existin&g footer first"),
                                       frame),
                         isHeader ? "Check1" : "Check2");
-    auto *newLine = named(new QCheckBox(QStringLiteral("Start on a new line"), frame),
+    auto *newLine = named(new QCheckBox(isHeader ? QStringLiteral("Start on a &new line")
+                                                 : QStringLiteral("Start on a ne&w line"),
+                                        frame),
                           isHeader ? "Check3" : "Check4");
     newLine->setToolTip(isHeader ? QStringLiteral("Put the typed text in a paragraph of its own "
                                                   "under the existing header")
@@ -162,10 +210,10 @@ QGroupBox *Form1::buildSaveFrame()
 {
     m_frame5 = named(new QGroupBox(QStringLiteral("Save Option"), this), "Frame5");
     m_option3 = named(
-            new QRadioButton(QStringLiteral("Save results in folder of original file (overwrite)"),
+            new QRadioButton(QStringLiteral("Save results in folder of original file (o&verwrite)"),
                              m_frame5),
             "Option3");
-    m_option2 = named(new QRadioButton(QStringLiteral("Save results to this folder:"), m_frame5),
+    m_option2 = named(new QRadioButton(QStringLiteral("Save results to this fol&der:"), m_frame5),
                       "Option2");
     m_frame3 = named(new QWidget(m_frame5), "Frame3");
     m_text5 = named(new QLineEdit(m_frame3), "Text5");
@@ -199,7 +247,8 @@ QWidget *Form1::buildStartRow()
     m_progressBar1->setMinimumHeight(26);
     QPushButton *start = m_pushButtons[9];
     QPushButton *help = m_pushButtons[11];
-    m_stop = named(new QPushButton(QStringLiteral("Stop"), row), "StopButton");
+    m_stop = named(new QPushButton(QStringLiteral("Sto&p"), row), "StopButton");
+    m_stop->setAutoDefault(true);
     m_stop->setToolTip(QStringLiteral("End the run after the document being processed"));
     m_stop->setEnabled(false);
     m_stop->setMinimumHeight(40);

@@ -5,6 +5,7 @@
 #include "conversions.h"
 #include "filesystem.h"
 #include "folderwalk.h"
+#include "fontsize.h"
 #include "messages.h"
 #include "runmessages.h"
 #include "settingsstore.h"
@@ -90,6 +91,14 @@ TextFormat resolveFormat(const StoryRequest &request, Story story, const Setting
     TextFormat format;
     format.fontName = request.fontName.value_or(settings.value(keys.fontName, defaults.fontName));
     format.fontSize = request.fontSize.value_or(settings.value(keys.fontSize, defaults.fontSize));
+    // The command line takes only good sizes; a stored one may be anything. A story left
+    // alone formats nothing, so its stored size is not worth a message.
+    if (!isFontSize(format.fontSize)) {
+        if (request.source != StorySource::None)
+            ShowMessage(dialogs,
+                        storedFontSizeMessage(format.fontSize, keys.fontSize, defaults.fontSize));
+        format.fontSize = defaults.fontSize;
+    }
     format.style = request.style.value_or(settings.value(keys.style, defaults.style));
     format.alignment
             = request.alignment.value_or(settings.value(keys.alignment, defaults.alignment));

@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "fontsize.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -67,12 +69,6 @@ std::optional<std::int32_t> parseColor(const QString &text)
     return number;
 }
 
-bool isFontSize(const QString &text)
-{
-    static const QRegularExpression size(QStringLiteral("^[0-9]{1,4}(\\.[0-9]+)?$"));
-    return size.match(text).hasMatch() && text.toDouble() > 0;
-}
-
 // Reads one story's options into request; returns an error text or nothing.
 QString readStory(const QCommandLineParser &parser, const StoryOptions &options,
                   const QString &story, StoryRequest &request)
@@ -105,7 +101,8 @@ QString readStory(const QCommandLineParser &parser, const StoryOptions &options,
     if (parser.isSet(options.size)) {
         request.fontSize = parser.value(options.size);
         if (!isFontSize(*request.fontSize))
-            return QStringLiteral("--%1-size takes a size in points, such as 12 or 10.5")
+            return QStringLiteral("--%1-size takes a size from 1 to 1638 points in whole or half "
+                                  "points, such as 12 or 10.5")
                     .arg(story);
     }
     if (parser.isSet(options.color)) {
@@ -207,7 +204,7 @@ Header (at most one of the first three; without any, headers stay as they are):
   --header-newline         With --header-text: start the text on a new line
                            under the existing header.
   --header-font NAME       Font name.                      Default: Arial
-  --header-size POINTS     Font size, such as 12 or 10.5.  Default: 12
+  --header-size POINTS     1 to 1638, such as 12 or 10.5.  Default: 12
   --header-color COLOR     #RRGGBB, or a colour number with red in the lowest
                            byte (255 is red).              Default: black
   --header-style STYLE     Regular, Bold, Italic or Underline. Default: Regular

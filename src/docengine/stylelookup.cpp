@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,8 @@ bool readTag(std::string_view text, size_t &at, Tag &tag)
             ++at;
             return true;
         } else if (c == '/') {
+            if (at + 1 >= text.size() || text[at + 1] != '>')
+                return false;
             tag.empty = true;
             ++at;
         } else {
@@ -50,9 +53,14 @@ bool readTag(std::string_view text, size_t &at, Tag &tag)
             while (at < text.size() && text[at] != '=' && !isSpace(text[at]))
                 ++at;
             const std::string_view name = text.substr(attributeStart, at - attributeStart);
-            while (at < text.size() && text[at] != '"' && text[at] != '\'')
+            while (at < text.size() && isSpace(text[at]))
                 ++at;
-            if (at >= text.size())
+            if (at >= text.size() || text[at] != '=' || name.empty())
+                return false;
+            ++at;
+            while (at < text.size() && isSpace(text[at]))
+                ++at;
+            if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
                 return false;
             const char quote = text[at++];
             const size_t end = text.find(quote, at);
@@ -87,33 +95,43 @@ std::optional<bool> stylesTextDefines(const char *xml, size_t size, const char *
 {
     const std::string_view text(xml, size);
     size_t at = 0;
-    int depth = 0;
+    std::vector<std::string_view> open; // names of the elements not closed yet
+    bool rootClosed = false;
+    bool found = false;
     std::string styleName; // the style element's qualified name
     std::string idName;    // the style id attribute's qualified name
     while (true) {
         at = text.find('<', at);
         if (at == std::string_view::npos)
-            return depth == 0 && !styleName.empty() ? std::optional<bool>(false) : std::nullopt;
-        if (skipSpecial(text, at, "<!--", "-->") || skipSpecial(text, at, "<?", "?>")
-            || skipSpecial(text, at, "<![CDATA[", "]]>"))
+            break;
+        if (skipSpecial(text, at, "<!--", "-->") || skipSpecial(text, at, "<?", "?>"))
+            continue;
+        if (rootClosed)
+            return std::nullopt; // markup after the root: let the parser say what is wrong
+        if (skipSpecial(text, at, "<![CDATA[", "]]>"))
             continue;
         if (text.substr(at, 2) == "<!")
             return std::nullopt; // a document type may declare entities and defaults
         if (text.substr(at, 2) == "</") {
-            if (--depth < 0)
+            // Damage shows as an end tag that does not match: the full parse reports it.
+            const size_t end = text.find('>', at);
+            if (open.empty() || end == std::string_view::npos)
                 return std::nullopt;
-            at = text.find('>', at);
-            if (at == std::string_view::npos)
+            std::string_view name = text.substr(at + 2, end - at - 2);
+            while (!name.empty() && isSpace(name.back()))
+                name.remove_suffix(1);
+            if (name != open.back())
                 return std::nullopt;
-            if (depth == 0)
-                return styleName.empty() ? std::nullopt : std::optional<bool>(false);
+            open.pop_back();
+            rootClosed = open.empty();
+            at = end + 1;
             continue;
         }
         ++at;
         Tag tag;
-        if (!readTag(text, at, tag))
+        if (!readTag(text, at, tag) || tag.name.empty())
             return std::nullopt;
-        if (depth == 0) {
+        if (open.empty()) {
             // The root: which prefix the WordprocessingML namespace has here.
             if (tag.more)
                 return std::nullopt;
@@ -131,12 +149,7 @@ std::optional<bool> stylesTextDefines(const char *xml, size_t size, const char *
             }
             if (bindings != 1 || styleName.empty())
                 return std::nullopt;
-            if (tag.empty)
-                return false;
-            depth = 1;
-            continue;
-        }
-        if (depth == 1 && tag.name == styleName) {
+        } else if (open.size() == 1 && tag.name == styleName) {
             for (int i = 0; i < tag.count; ++i) {
                 const Attribute &attribute = tag.attributes[i];
                 if (attribute.name.substr(0, 5) == "xmlns"
@@ -147,9 +160,14 @@ std::optional<bool> stylesTextDefines(const char *xml, size_t size, const char *
                 return std::nullopt;
             for (int i = 0; i < tag.count; ++i)
                 if (tag.attributes[i].name == idName && tag.attributes[i].value == styleId)
-                    return true;
+                    found = true;
         }
-        if (!tag.empty)
-            ++depth;
+        if (tag.empty)
+            rootClosed = open.empty();
+        else
+            open.push_back(tag.name);
     }
+    if (!rootClosed)
+        return std::nullopt; // unterminated
+    return found;
 }

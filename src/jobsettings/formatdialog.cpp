@@ -5,9 +5,13 @@
 #include "conversions.h"
 #include "failure.h"
 #include "filesystem.h"
+#include "fontsize.h"
+#include "fontsizevalidator.h"
 #include "getfonts.h"
+#include "messages.h"
 #include "reportingprocedure.h"
 #include "settingsstore.h"
+#include "textformat.h"
 #include "windowpointer.h"
 
 #include <QApplication>
@@ -16,8 +20,11 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include <iterator>
 
 namespace {
 
@@ -64,6 +71,9 @@ void FormatDialog::buildControls()
     m_style = makeBox(m_twin.styleBox, false, this);
     m_alignment = makeBox(m_twin.alignmentBox, false, this);
     m_fontName->setMinimumContentsLength(22);
+    m_sizeValidator = new FontSizeValidator(this);
+    m_sizeValidator->setLastAccepted(TextFormat().fontSize);
+    m_fontSize->setValidator(m_sizeValidator);
 
     m_swatch = new QFrame(this);
     m_swatch->setObjectName(m_twin.swatch);
@@ -74,9 +84,12 @@ void FormatDialog::buildControls()
     m_colorButton = new QPushButton(QStringLiteral("..."), this);
     m_colorButton->setObjectName(m_twin.colorButton);
     m_colorButton->setFixedWidth(36);
-    m_close = new QPushButton(QStringLiteral("Close"), this);
+    m_close = new QPushButton(QStringLiteral("&Close"), this);
     m_close->setObjectName(QStringLiteral("PushButton1"));
     m_close->setMinimumHeight(30);
+    // Enter presses the focused button; anywhere else it closes the dialog (keyPressEvent).
+    m_colorButton->setAutoDefault(true);
+    m_close->setAutoDefault(true);
 
     auto *colorRow = new QHBoxLayout;
     colorRow->addWidget(m_swatch, 1);
@@ -84,20 +97,30 @@ void FormatDialog::buildControls()
 
     auto *grid = new QGridLayout(this);
     grid->setHorizontalSpacing(12);
-    const auto addRow = [&](int row, const QString &label, QWidget *control) {
-        grid->addWidget(new QLabel(label, this), row, 0);
-        grid->addWidget(control, row, 1);
+    // Each label's underlined letter moves to its box.
+    const auto addLabel = [&](int row, const QString &text, QWidget *buddy) {
+        auto *label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        grid->addWidget(label, row, 0);
     };
-    addRow(0, QStringLiteral("Font Style:"), m_fontName);
-    addRow(1, QStringLiteral("Font Size:"), m_fontSize);
-    grid->addWidget(new QLabel(QStringLiteral("Font Color:"), this), 2, 0);
+    addLabel(0, QStringLiteral("Font &Style:"), m_fontName);
+    grid->addWidget(m_fontName, 0, 1);
+    addLabel(1, QStringLiteral("Font Si&ze:"), m_fontSize);
+    grid->addWidget(m_fontSize, 1, 1);
+    addLabel(2, QStringLiteral("Font Co&lor:"), m_colorButton);
     grid->addLayout(colorRow, 2, 1);
-    addRow(3, QStringLiteral("Font Format:"), m_style);
-    addRow(4, QStringLiteral("Alignment:"), m_alignment);
+    addLabel(3, QStringLiteral("Font &Format:"), m_style);
+    grid->addWidget(m_style, 3, 1);
+    addLabel(4, QStringLiteral("&Alignment:"), m_alignment);
+    grid->addWidget(m_alignment, 4, 1);
     grid->setRowMinimumHeight(5, 8);
     grid->addWidget(m_close, 6, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     setMinimumWidth(380);
+    // Tab follows the rows from top to bottom, whatever order the boxes were made in.
+    QWidget *const order[] = {m_fontName, m_fontSize, m_colorButton, m_style, m_alignment, m_close};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(m_close, &QPushButton::clicked, this, &FormatDialog::PushButton1_Click);
     connect(m_colorButton, &QPushButton::clicked, this, &FormatDialog::colorButton_Click);
@@ -133,9 +156,7 @@ void FormatDialog::Form_Load()
     procedure.step(112, [&] {
         m_fontName->setCurrentText(store.value(m_twin.fontNameKey, QStringLiteral("Arial")));
     });
-    procedure.step(114, [&] {
-        m_fontSize->setCurrentText(store.value(m_twin.fontSizeKey, QStringLiteral("12")));
-    });
+    procedure.step(114, [&] { restoreFontSize(); });
     procedure.step(116, [&] { m_style->addItems(TypeStyles); });
     procedure.step(118, [&] {
         setListText(m_style, store.value(m_twin.styleKey, QStringLiteral("Regular")));
@@ -150,6 +171,21 @@ void FormatDialog::Form_Load()
     connectHandlers();
 }
 
+// A stored size that no word processor takes would fail every document of a run; the
+// default replaces it, in the box and in the store, after one message.
+void FormatDialog::restoreFontSize()
+{
+    const QString fallback = TextFormat().fontSize;
+    QString size = m_services.settings.value(m_twin.fontSizeKey, fallback);
+    if (!isFontSize(size)) {
+        ShowMessage(m_services.dialogs, storedFontSizeMessage(size, m_twin.fontSizeKey, fallback));
+        size = fallback;
+        storeText(m_twin.fontSizeKey, size);
+    }
+    m_fontSize->setCurrentText(size);
+    m_sizeValidator->setLastAccepted(size);
+}
+
 void FormatDialog::connectHandlers()
 {
     const auto storeOnChange = [this](QComboBox *box, const QString &key) {
@@ -157,9 +193,15 @@ void FormatDialog::connectHandlers()
                 [this, key](const QString &text) { storeText(key, text); });
     };
     storeOnChange(m_fontName, m_twin.fontNameKey);
-    storeOnChange(m_fontSize, m_twin.fontSizeKey);
     storeOnChange(m_style, m_twin.styleKey);
     storeOnChange(m_alignment, m_twin.alignmentKey);
+    // A size is stored once it is whole; "1" on the way to "16" is one already, "" is not.
+    connect(m_fontSize, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (!isFontSize(text))
+            return;
+        m_sizeValidator->setLastAccepted(text);
+        storeText(m_twin.fontSizeKey, text);
+    });
 }
 
 void FormatDialog::storeText(const QString &key, const QString &text)
@@ -195,7 +237,8 @@ QString FormatDialog::fontName() const
 
 QString FormatDialog::fontSize() const
 {
-    return m_fontSize->currentText();
+    // While a size is being typed the box may hold an unfinished text such as "10.".
+    return m_sizeValidator->lastAccepted();
 }
 
 QString FormatDialog::style() const
@@ -223,6 +266,22 @@ void FormatDialog::PushButton1_Click()
 {
     ReportingProcedure procedure(m_services.dialogs, m_twin.closeClick);
     procedure.step(100, [&] { close(); });
+}
+
+void FormatDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Buttons take Enter themselves; a box passes it on, and so does an open list, which
+    // keeps it to pick an item.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void FormatDialog::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@
 
 class CommonDialog;
 class Dialogs;
+class FontSizeValidator;
 class QComboBox;
 class QFrame;
 class QPushButton;
@@ -41,6 +42,7 @@ public:
     void Form_Load();
 
     QString fontName() const;
+    // The last whole size the box showed: 1 to 1638 points, whole or half.
     QString fontSize() const;
     std::int32_t color() const { return m_color; }
     QString style() const;
@@ -54,10 +56,13 @@ public:
     void colorButton_Click();
 
 protected:
+    // Enter and Escape close the dialog.
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
+    void restoreFontSize();
     void connectHandlers();
     void Form_QueryUnload();
     void storeText(const QString &key, const QString &text);
@@ -70,6 +75,7 @@ private:
     WindowPointer *m_pointer = nullptr;
     QComboBox *m_fontName = nullptr;
     QComboBox *m_fontSize = nullptr;
+    FontSizeValidator *m_sizeValidator = nullptr;
     QFrame *m_swatch = nullptr;
     QPushButton *m_colorButton = nullptr;
     QComboBox *m_style = nullptr;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -69,6 +70,10 @@ private slots:
     void dragMoveSwapsTexts();
     void dragMoveScrollsAtTheViewportEdges_data();
     void dragMoveScrollsAtTheViewportEdges();
+    void dragAfterTheMovedEntryWentAwayMovesNothing_data();
+    void dragAfterTheMovedEntryWentAwayMovesNothing();
+    void clickingAnEntryShowsTheDragPointer_data();
+    void clickingAnEntryShowsTheDragPointer();
 
     void addWordFiles_data();
     void addWordFiles();
@@ -397,6 +402,82 @@ void TestForm1::dragMoveScrollsAtTheViewportEdges()
     } else {
         QCOMPARE(scroll->value(), before);
     }
+}
+
+void TestForm1::dragAfterTheMovedEntryWentAwayMovesNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("Clear List, new entries")
+            << "clear" << paths("/new/x.docx|/new/y.docx") << paths("/new/x.docx|/new/y.docx");
+    QTest::newRow("Delete key") << "delete" << QStringList() << paths("/d/b.docx|/d/c.docx");
+}
+
+// The entry a drag moves is remembered from the click on it; once it is gone, a drag that
+// starts below the entries must not bring it back or overwrite another.
+void TestForm1::dragAfterTheMovedEntryWentAwayMovesNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, expected);
+
+    Form1Fixture fixture;
+    DocumentListView &list = fixture.show().documentList();
+    for (const QString &entry : paths("/d/a.docx|/d/b.docx|/d/c.docx"))
+        list.append(entry);
+    QWidget *viewport = list.viewport();
+    sendMouse(viewport, QEvent::MouseButtonPress, centreOf(list, 1), Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, centreOf(list, 1), Qt::NoButton);
+
+    if (action == "clear")
+        QTest::mouseClick(fixture.child<QPushButton>("PushButton7"), Qt::LeftButton);
+    else
+        QTest::keyClick(&list, Qt::Key_Delete);
+    for (const QString &entry : added)
+        list.append(entry);
+
+    const QRect last = list.visualItemRect(list.topLevelItem(list.count() - 1));
+    const QPoint below(last.left() + 5, last.bottom() + last.height());
+    QVERIFY(!list.itemAt(below));
+    sendMouse(viewport, QEvent::MouseButtonPress, below, Qt::LeftButton);
+    for (int position = list.count(); position >= 1; --position)
+        sendMouse(viewport, QEvent::MouseMove, centreOf(list, position), Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, centreOf(list, 1), Qt::NoButton);
+
+    QCOMPARE(list.entries(), expected);
+}
+
+void TestForm1::clickingAnEntryShowsTheDragPointer_data()
+{
+    QTest::addColumn<bool>("withPicture");
+    QTest::newRow("drag.ico beside the program") << true;
+    QTest::newRow("no drag.ico") << false;
+}
+
+void TestForm1::clickingAnEntryShowsTheDragPointer()
+{
+    QFETCH(bool, withPicture);
+    QTemporaryDir programFolder;
+    if (withPicture)
+        QVERIFY(QFile::copy(FOLIOQUILL_RESOURCES "/drag.ico", programFolder.filePath("drag.ico")));
+
+    Form1Fixture fixture;
+    fixture.environment.programFolder = programFolder.path();
+    DocumentListView &list = fixture.show().documentList();
+    list.append("/d/a.docx");
+    list.append("/d/b.docx");
+    QWidget *viewport = list.viewport();
+
+    sendMouse(viewport, QEvent::MouseButtonPress, centreOf(list, 1), Qt::LeftButton);
+    QCOMPARE(viewport->cursor().shape(), withPicture ? Qt::BitmapCursor : Qt::ArrowCursor);
+    if (withPicture)
+        QCOMPARE(viewport->cursor().pixmap().size(), QSize(32, 32));
+    sendMouse(viewport, QEvent::MouseMove, centreOf(list, 2), Qt::LeftButton);
+    QCOMPARE(list.entries(), paths("/d/b.docx|/d/a.docx"));
+    sendMouse(viewport, QEvent::MouseButtonRelease, centreOf(list, 2), Qt::NoButton);
+    QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestForm1::addWordFiles_data()

@@ -56,6 +56,15 @@ private slots:
                                        << Bad << "--footer-align";
         QTest::newRow("bad size") << "--header-text H --header-size big --no-footer --overwrite a"
                                   << Bad << "--header-size";
+        QTest::newRow("size above 1638")
+                << "--header-text H --header-size 1639 --no-footer --overwrite a" << Bad
+                << "--header-size";
+        QTest::newRow("quarter point size")
+                << "--no-header --footer-text F --footer-size 10.25 --overwrite a" << Bad
+                << "--footer-size";
+        QTest::newRow("largest size") << "--header-text H --header-size 1638 --no-footer "
+                                         "--overwrite a"
+                                      << Run << "";
         QTest::newRow("bad colour")
                 << "--header-text H --header-color #12 --no-footer --overwrite a" << Bad
                 << "--header-color";

@@ -327,6 +327,9 @@ void TestHeaderFooter::headerStyleIsFoundWithoutParsingTheStylesPart_data()
     QTest::newRow("namespace declared on a style")
             << R"(<w:style xmlns:w="urn:other" w:styleId="Header"/>)" << w << -1;
     QTest::newRow("unterminated") << R"(<w:style w:styleId="Header)" << w << -1;
+    QTest::newRow("end tag that does not match")
+            << R"(<w:style w:styleId="Header"></w:stylez>)" << w << -1;
+    QTest::newRow("attribute without a value") << R"(<w:style w:styleId="Header" w:x/>)" << w << -1;
 }
 
 void TestHeaderFooter::headerStyleIsFoundWithoutParsingTheStylesPart()

@@ -51,6 +51,8 @@ def dump(files):
     for path in files:
         s = docx.Document(path).sections[0]
         out[path] = {"header": story(s.header), "footer": story(s.footer),
+                     "headerSizes": [r.font.size.pt if r.font.size else None
+                                     for p in s.header.paragraphs for r in p.runs],
                      "footerBold": [bool(r.bold) for p in s.footer.paragraphs for r in p.runs],
                      "footerAlignment": [str(p.alignment) for p in s.footer.paragraphs]}
     print(json.dumps(out))

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,12 +22,13 @@ class TestBatchCommand : public QObject
         QString messages;
     };
 
-    Run batch(const QStringList &arguments)
+    // Runs with the settings of configFolder; the default one holds no stored formats.
+    Run batch(const QStringList &arguments, const QString &configFolder = "config")
     {
         QProcess process;
         process.setWorkingDirectory(m_dir.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_CONFIG_HOME", m_dir.filePath("config")); // no stored formats
+        environment.insert("XDG_CONFIG_HOME", m_dir.filePath(configFolder));
         process.setProcessEnvironment(environment);
         process.start(FOLIOQUILL_BATCH, arguments);
         process.closeWriteChannel();
@@ -198,6 +200,32 @@ private slots:
                                          "names of up to 255"),
                  qPrintable(run.messages));
         QVERIFY2(!run.messages.contains("does not exist"), qPrintable(run.messages));
+    }
+
+    void storedSizeNoWordProcessorTakesFallsBackToTheDefault()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath("out-size"));
+        {
+            QSettings stored(m_dir.filePath("config-size/Brindlecote.conf"), QSettings::IniFormat);
+            stored.setValue("Folioquill/Header Font Size", "abc");
+            // The footer is left alone, so its stored size does not matter.
+            stored.setValue("Folioquill/Footer Font Size", "huge");
+        }
+        const Run run = batch({"--header-text", "H", "--no-footer", "--output-folder", "out-size",
+                               "good.docx", "docs/a.docx"},
+                              "config-size");
+        QCOMPARE(run.exitCode, 0);
+        // One message for the stored value, not one per document.
+        QCOMPARE(run.messages,
+                 QString("The stored font size \"abc\" (Header Font Size) is not a size from 1 "
+                         "to 1638 points; 12 is used.\nDone.\n\nWritten: 2    Skipped: 0    "
+                         "Failed: 0\n"));
+        const QJsonObject stories
+                = dump({m_dir.filePath("out-size/good.docx"), m_dir.filePath("out-size/a.docx")});
+        QCOMPARE(stories.size(), 2);
+        for (const QJsonValue &story : stories)
+            QCOMPARE(story.toObject().value("headerSizes").toVariant().toList().last(),
+                     QVariant(12.0));
     }
 
     void badUsageExitsWithTwo()

@@ -75,6 +75,13 @@ private slots:
     void colourDialog();
     void storedValuesTheBoxesCannotTakeAreReported_data();
     void storedValuesTheBoxesCannotTakeAreReported();
+    void storedSizeNoWordProcessorTakesFallsBackToTheDefault_data();
+    void storedSizeNoWordProcessorTakesFallsBackToTheDefault();
+    void sizeBoxTakesOnlySizesAWordProcessorTakes_data();
+    void sizeBoxTakesOnlySizesAWordProcessorTakes();
+    void enterAndEscapeClose_data();
+    void enterAndEscapeClose();
+    void tabFollowsTheLayout();
     void withoutAWordProcessorTheFontListStillOpens();
     void footerDialogNeverTouchesHeaderKeys();
     void readingAFormatLoadsTheDialogHiddenOnce();
@@ -233,6 +240,186 @@ void TestFormatDialog::storedValuesTheBoxesCannotTakeAreReported()
     // A list box that cannot take the stored text keeps its first item.
     QCOMPARE(dialog.style(), QString("Regular"));
     QCOMPARE(dialog.alignment(), QString("Left"));
+}
+
+void TestFormatDialog::storedSizeNoWordProcessorTakesFallsBackToTheDefault_data()
+{
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("letters") << true << "abc";
+    QTest::newRow("empty") << true << "";
+    QTest::newRow("zero") << true << "0";
+    QTest::newRow("half a point") << true << "0.5";
+    QTest::newRow("above 1638") << true << "1638.5";
+    QTest::newRow("quarter point") << true << "10.25";
+    QTest::newRow("negative") << true << "-12";
+    QTest::newRow("blanks around") << true << " 12 ";
+    QTest::newRow("footer, letters") << false << "big";
+}
+
+void TestFormatDialog::storedSizeNoWordProcessorTakesFallsBackToTheDefault()
+{
+    QFETCH(bool, header);
+    QFETCH(QString, stored);
+
+    const FormatDialogTwin &twin = header ? FormatDialogTwin::header() : FormatDialogTwin::footer();
+    const QString key = header ? "Header Font Size" : "Footer Font Size";
+    Fixture fixture(twin);
+    fixture.backend.values.insert(key, stored);
+    fixture.backend.values.insert(header ? "Combo5" : "Combo7", "Bold");
+
+    FormatDialog &dialog = fixture.host->dialog();
+
+    // One plain message, not an error report of the program; the rest of the load goes on.
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    const FakeDialogs::Shown &message = fixture.dialogs.shown.first();
+    QVERIFY(message.title != QString(ErrorReportTitle));
+    QVERIFY2(message.text.contains('"' + stored + '"') && message.text.contains(key)
+                     && message.text.contains("12 is used"),
+             qPrintable(message.text));
+    QCOMPARE(dialog.fontSize(), QString("12"));
+    QCOMPARE(fixture.box(twin.fontSizeBox)->currentText(), QString("12"));
+    QCOMPARE(fixture.stored(key), QString("12"));
+    QCOMPARE(dialog.style(), QString("Bold"));
+
+    // Loading again finds the repaired value and says nothing.
+    dialog.close();
+    QTRY_VERIFY(!fixture.host->isLoaded());
+    fixture.host->dialog();
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+}
+
+void TestFormatDialog::sizeBoxTakesOnlySizesAWordProcessorTakes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // what the box shows after the keys
+    QTest::addColumn<QString>("size");  // what the format reads and the store holds
+
+    QTest::newRow("whole points") << "16"
+                                  << "16"
+                                  << "16";
+    QTest::newRow("half point") << "10.5"
+                                << "10.5"
+                                << "10.5";
+    QTest::newRow("half point, decimal comma") << "10,5"
+                                               << "10,5"
+                                               << "10,5";
+    QTest::newRow("largest") << "1638"
+                             << "1638"
+                             << "1638";
+    QTest::newRow("smallest") << "1"
+                              << "1"
+                              << "1";
+    QTest::newRow("letters are refused") << "abc"
+                                         << ""
+                                         << "12";
+    QTest::newRow("digits among letters") << "1x4"
+                                          << "14"
+                                          << "14";
+    QTest::newRow("above 1638 the last digit is refused") << "1639"
+                                                          << "163"
+                                                          << "163";
+    QTest::newRow("only halves after the point") << "10.3"
+                                                 << "10."
+                                                 << "10";
+    QTest::newRow("zero is unfinished") << "0"
+                                        << "0"
+                                        << "12";
+    QTest::newRow("no sign") << "-9"
+                             << "9"
+                             << "9";
+}
+
+void TestFormatDialog::sizeBoxTakesOnlySizesAWordProcessorTakes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, size);
+
+    Fixture fixture(FormatDialogTwin::header());
+    fixture.host->open();
+    QLineEdit *edit = fixture.box("Combo2")->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, typed);
+
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(fixture.host->fontSize(), size);
+    QCOMPARE(fixture.stored("Header Font Size"), size == "12" ? QString("<absent>") : size);
+
+    // Enter leaves the box with the size that is used, and closes the dialog.
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->text(), size);
+    QTRY_VERIFY(!fixture.host->isLoaded());
+    QCOMPARE(fixture.host->fontSize(), size);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestFormatDialog::enterAndEscapeClose_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("Escape in the font box") << "Combo1" << int(Qt::Key_Escape) << true;
+    QTest::newRow("Return in the font box") << "Combo1" << int(Qt::Key_Return) << true;
+    QTest::newRow("Return in the size box") << "Combo2" << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter in the style list") << "Combo5" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Escape in the alignment list") << "Combo6" << int(Qt::Key_Escape) << true;
+    QTest::newRow("Return on Close") << "PushButton1" << int(Qt::Key_Return) << true;
+    QTest::newRow("Return on the colour button opens the colours")
+            << "PushButton4" << int(Qt::Key_Return) << false;
+}
+
+void TestFormatDialog::enterAndEscapeClose()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+
+    Fixture fixture(FormatDialogTwin::header());
+    fixture.host->open();
+    QWidget *widget = fixture.host->dialog().findChild<QWidget *>(focused);
+    widget->setFocus();
+    QWidget *receiver = fixture.host->dialog().focusWidget();
+    QVERIFY(receiver);
+    QTest::keyClick(receiver, Qt::Key(key));
+
+    if (closes) {
+        QTRY_VERIFY(!fixture.host->isLoaded());
+        QVERIFY(fixture.mainWindow.isVisible());
+        QVERIFY(fixture.dialogs.colorRequests.isEmpty());
+    } else {
+        QCOMPARE(fixture.dialogs.colorRequests.size(), 1);
+        QVERIFY(fixture.host->dialog().isVisible());
+    }
+}
+
+void TestFormatDialog::tabFollowsTheLayout()
+{
+    Fixture fixture(FormatDialogTwin::footer());
+    fixture.host->open();
+    FormatDialog &dialog = fixture.host->dialog();
+    fixture.box("Combo3")->setFocus();
+
+    const QStringList expected{"Combo3", "Combo4",      "PushButton5", "Combo7",
+                               "Combo8", "PushButton1", "Combo3"};
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QWidget *focused = dialog.focusWidget();
+        // An editable box hands its focus to its line edit.
+        while (focused && focused->objectName().isEmpty())
+            focused = focused->parentWidget();
+        visited.append(focused ? focused->objectName() : "<none>");
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, expected);
+
+    // Each label's underlined letter reaches its box.
+    QTest::keyClick(&dialog, Qt::Key_Z, Qt::AltModifier);
+    QCOMPARE(dialog.focusWidget(), fixture.box("Combo4"));
 }
 
 void TestFormatDialog::withoutAWordProcessorTheFontListStillOpens()

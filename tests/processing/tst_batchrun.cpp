@@ -142,8 +142,10 @@ struct Operations : DocumentOperations
         outcome.opened = !outcome.abandoned;
         outcome.saved = outcome.opened && !failingPaths.count(path);
         if (outcome.abandoned && messages)
-            ShowMessage(*messages, FileNameOf(path) + " is corrupted or is not correct Word "
-                                                      "document. ");
+            ShowMessage(*messages,
+                        FileNameOf(path)
+                                + " is corrupted or is not correct Word "
+                                  "document. ");
         return outcome;
     }
 

@@ -395,9 +395,9 @@ private slots:
         BatchRun batch(*m_engine, m_word1, m_clipboard, m_messages, view);
         QVERIFY(!batch.PushButton9_Click(options, list).everyDocumentWritten());
         QCOMPARE(m_dialogs.texts(),
-                 QStringList({work.filePath("out/kept.docx")
-                                      + " is read-only and cannot be replaced.",
-                              "gone.docx could not be found.", "Done."}));
+                 QStringList(
+                         {work.filePath("out/kept.docx") + " is read-only and cannot be replaced.",
+                          "gone.docx could not be found.", "Done."}));
         for (const FakeDialogs::Shown &message : m_dialogs.shown)
             QVERIFY2(message.title != "Application Error", qPrintable(message.text));
         const RunReport &report = view.reports.first();
