@@ -104,14 +104,15 @@ void Relationships::parse(const std::string &xml)
             continue;
         Relationship item;
         item.id = node.attribute("Id").value();
-        item.type = node.attribute("Type").value();
+        item.type = dialect::relationshipType(node.attribute("Type").value(),
+                                              dialect::Dialect::Transitional);
         item.target = node.attribute("Target").value();
         item.external = std::strcmp(node.attribute("TargetMode").value(), "External") == 0;
         m_items.push_back(std::move(item));
     }
 }
 
-std::string Relationships::serialize() const
+std::string Relationships::serialize(dialect::Dialect to) const
 {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Relationships");
@@ -119,7 +120,7 @@ std::string Relationships::serialize() const
     for (const auto &item : m_items) {
         pugi::xml_node node = root.append_child("Relationship");
         node.append_attribute("Id") = item.id.c_str();
-        node.append_attribute("Type") = item.type.c_str();
+        node.append_attribute("Type") = dialect::relationshipType(item.type, to).c_str();
         node.append_attribute("Target") = item.target.c_str();
         if (item.external)
             node.append_attribute("TargetMode") = "External";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialect.h"
+
 #include <pugixml.hpp>
 
 #include <string>
@@ -35,12 +37,13 @@ struct Relationship
     bool external = false;
 };
 
-// One relationships part, parsed. Missing parts read as empty.
+// One relationships part, parsed. Missing parts read as empty. Types are held in their
+// transitional spelling and written in the dialect asked for.
 class Relationships
 {
 public:
     void parse(const std::string &xml);
-    std::string serialize() const;
+    std::string serialize(dialect::Dialect to = dialect::Dialect::Transitional) const;
 
     const std::vector<Relationship> &all() const { return m_items; }
     const Relationship *byId(const std::string &id) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialect.h"
 #include "opc.h"
 #include "zipentryreader.h"
 
@@ -25,6 +26,7 @@ struct PackageState
 {
     opc::ContentTypes contentTypes;
     std::string mainPart;
+    dialect::Dialect dialect = dialect::Dialect::Transitional;
     std::map<std::string, std::unique_ptr<ParsedPart>> xml;
     std::map<std::string, opc::Relationships> rels;
 };

@@ -37,6 +37,9 @@ void includePart(WordPackage &package, const std::string &partName, StoryPayload
             return;
     StoryPayload::Part part{
             partName, package.contentTypeOf(partName), package.readPart(partName), {}};
+    // The clipboard carries transitional names, whatever the dialect of either package.
+    if (package.dialect() == dialect::Dialect::Strict)
+        part.bytes = dialect::convertText(part.bytes, dialect::Dialect::Transitional);
     const std::string relsPart = opc::relsPartFor(partName);
     if (package.hasPart(relsPart))
         part.relationshipsXml = package.readPart(relsPart);

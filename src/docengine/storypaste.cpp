@@ -74,7 +74,7 @@ std::map<std::string, std::string> addParts(WordPackage &package, const StoryPay
                 rebuilt.addWithId(rel.id, rel.type, opc::relativeTarget(newName, target->second),
                                   false);
         }
-        package.addPart(opc::relsPartFor(newName), rebuilt.serialize(),
+        package.addPart(opc::relsPartFor(newName), rebuilt.serialize(package.dialect()),
                         opc::relationshipsContentType);
     }
     return newNames;

@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
-
-constexpr const char *strictRelationshipBase
-        = "http://purl.oclc.org/ooxml/officeDocument/relationships/";
 
 bool isWordMainContentType(const std::string &type)
 {
@@ -25,15 +23,26 @@ bool isWordMainContentType(const std::string &type)
                        [&](const char *k) { return type == k; });
 }
 
-// The root element must be in the transitional namespace; editing a part written in
-// another would mix two namespaces in one file.
-bool isTransitionalWordprocessing(const pugi::xml_node &root)
+// The dialect of a main part, from the namespace of its root element; nothing when the
+// root is not WordprocessingML.
+std::optional<dialect::Dialect> dialectOf(const pugi::xml_node &root)
 {
     const char *name = root.name();
     const char *colon = std::strchr(name, ':');
     const std::string prefix = colon ? std::string(name, size_t(colon - name)) : std::string();
     const std::string declaration = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
-    return std::strcmp(root.attribute(declaration.c_str()).value(), wml::ns) == 0;
+    const char *uri = root.attribute(declaration.c_str()).value();
+    if (std::strcmp(uri, wml::ns) == 0)
+        return dialect::Dialect::Transitional;
+    if (std::strcmp(uri, "http://purl.oclc.org/ooxml/wordprocessingml/main") == 0)
+        return dialect::Dialect::Strict;
+    return std::nullopt;
+}
+
+bool isXmlContentType(const std::string &type)
+{
+    return type == "application/xml" || type == "text/xml"
+            || (type.size() > 4 && type.compare(type.size() - 4, 4, "+xml") == 0);
 }
 
 } // namespace
@@ -51,6 +60,7 @@ WordPackage::WordPackage(const std::string &path)
             // when first opened, and every part it parsed is still what the file holds.
             m_contentTypes = std::move(saved->contentTypes);
             m_mainPart = std::move(saved->mainPart);
+            m_dialect = saved->dialect;
             m_xml = std::move(saved->xml);
             m_rels = std::move(saved->rels);
             return;
@@ -67,6 +77,7 @@ WordPackage::~WordPackage()
         PackageState state;
         state.contentTypes = std::move(m_contentTypes);
         state.mainPart = std::move(m_mainPart);
+        state.dialect = m_dialect;
         state.xml = std::move(m_xml);
         state.rels = std::move(m_rels);
         savedpackages::remember(*m_savedAs, std::move(state));
@@ -82,13 +93,6 @@ void WordPackage::validate()
                               fileName() + " is not a Word document package (no content types).");
     m_contentTypes.parse(m_zip.read("[Content_Types].xml"));
 
-    const opc::Relationships &packageRels = relationships("");
-    for (const auto &rel : packageRels.all())
-        if (rel.type.rfind(strictRelationshipBase, 0) == 0)
-            throw AutomationError(AutomationErrors::UnsupportedFormat,
-                                  fileName()
-                                          + " is saved as Strict Open XML, which cannot be edited; "
-                                            "save it as a standard Word document to process it.");
     m_mainPart = partByType("", reltype::officeDocument);
     if (m_mainPart.empty())
         throw AutomationError(AutomationErrors::NotADocument,
@@ -98,13 +102,18 @@ void WordPackage::validate()
         throw AutomationError(AutomationErrors::NotADocument,
                               fileName() + " is not a Word document (its main part is "
                                       + m_contentTypes.typeOf(m_mainPart) + ").");
-    // Parse now, so a damaged body fails at open.
-    const pugi::xml_node root = xml(m_mainPart).document_element();
-    if (!isTransitionalWordprocessing(root))
-        throw AutomationError(AutomationErrors::UnsupportedFormat,
+    // Parse now, so a damaged body fails at open. Its root tells the dialect; the parts
+    // parsed later are mapped to transitional names as they are read.
+    pugi::xml_node root = xml(m_mainPart).document_element();
+    const std::optional<dialect::Dialect> found = dialectOf(root);
+    if (!found)
+        throw AutomationError(AutomationErrors::NotADocument,
                               fileName()
-                                      + " is saved as Strict Open XML, which cannot be edited; "
-                                        "save it as a standard Word document to process it.");
+                                      + " is not a Word document (its main part is not "
+                                        "WordprocessingML).");
+    m_dialect = *found;
+    if (m_dialect == dialect::Dialect::Strict)
+        dialect::convert(root, dialect::Dialect::Transitional);
 }
 
 std::string WordPackage::fileName() const
@@ -122,6 +131,8 @@ pugi::xml_document &WordPackage::xml(const std::string &partName)
     part->text = m_zip.readBytes(partName);
     xmlio::parseInPlace(part->document, part->text.data.get(), part->text.size, fileName(),
                         partName);
+    if (m_dialect == dialect::Dialect::Strict)
+        dialect::convert(part->document.document_element(), dialect::Dialect::Transitional);
     return m_xml.emplace(partName, std::move(part)).first->second->document;
 }
 
@@ -188,6 +199,8 @@ void WordPackage::addPart(const std::string &partName, std::string bytes,
                           const std::string &contentType)
 {
     touched();
+    if (m_dialect == dialect::Dialect::Strict && isXmlContentType(contentType))
+        bytes = dialect::convertText(bytes, m_dialect);
     m_zip.write(partName, std::move(bytes));
     if (m_contentTypes.typeOf(partName) != contentType) {
         m_contentTypes.setOverride(partName, contentType);
@@ -230,13 +243,21 @@ std::vector<std::string> WordPackage::relationshipsParts() const
 
 void WordPackage::flush()
 {
-    for (const auto &part : m_changedXml)
-        if (auto it = m_xml.find(part); it != m_xml.end())
-            m_zip.write(part, xmlio::serialize(it->second->document));
+    for (const auto &part : m_changedXml) {
+        auto it = m_xml.find(part);
+        if (it == m_xml.end())
+            continue;
+        pugi::xml_document &document = it->second->document;
+        if (m_dialect == dialect::Dialect::Strict)
+            dialect::convert(document.document_element(), m_dialect);
+        m_zip.write(part, xmlio::serialize(document));
+        if (m_dialect == dialect::Dialect::Strict)
+            dialect::convert(document.document_element(), dialect::Dialect::Transitional);
+    }
     m_changedXml.clear();
     for (const auto &source : m_changedRels) {
         const std::string relsPart = opc::relsPartFor(source);
-        m_zip.write(relsPart, m_rels.at(source).serialize());
+        m_zip.write(relsPart, m_rels.at(source).serialize(m_dialect));
         // Packages that type every part by an override have no default for .rels.
         if (m_contentTypes.typeOf(relsPart).empty()) {
             m_contentTypes.setOverride(relsPart, opc::relationshipsContentType);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialect.h"
 #include "opc.h"
 #include "savedpackages.h"
 #include "zippackage.h"
@@ -16,14 +17,17 @@
 class WordPackage
 {
 public:
-    // Opens and validates the package: a zip with a transitional main document part.
-    // Throws AutomationError otherwise.
+    // Opens and validates the package: a zip with a WordprocessingML main document part,
+    // transitional or Strict. Throws AutomationError otherwise.
     explicit WordPackage(const std::string &path);
     // Hands what was parsed on to the next opening of the file it was last saved as, when
     // nothing changed since that save.
     ~WordPackage();
     WordPackage(const WordPackage &) = delete;
     WordPackage &operator=(const WordPackage &) = delete;
+
+    // The dialect parts are written in; parts are read into transitional names.
+    dialect::Dialect dialect() const { return m_dialect; }
 
     const std::string &path() const { return m_zip.path(); }
     std::string fileName() const;
@@ -53,6 +57,7 @@ public:
     // A part name not used yet: folder/stem<N>.extension with the smallest N from 1.
     std::string unusedPartName(const std::string &folder, const std::string &stem,
                                const std::string &extension) const;
+    // An XML part given in either dialect is written in the package's.
     void addPart(const std::string &partName, std::string bytes, const std::string &contentType);
     void addXmlPart(const std::string &partName, const std::string &xml,
                     const std::string &contentType);
@@ -72,6 +77,7 @@ private:
     ZipPackage m_zip;
     opc::ContentTypes m_contentTypes;
     std::string m_mainPart;
+    dialect::Dialect m_dialect = dialect::Dialect::Transitional;
     std::map<std::string, std::unique_ptr<ParsedPart>> m_xml;
     std::map<std::string, opc::Relationships> m_rels;
     std::set<std::string> m_changedXml;

@@ -102,6 +102,27 @@ void addStory(Entries &entries, const std::string &kind, const std::string &type
                 "<w:" + kind + "Reference w:type=\"" + type + "\" r:id=\"" + id + "\"/>");
 }
 
+void toStrict(Entries &entries)
+{
+    static const std::pair<std::string, std::string> twins[] = {
+            {wNs, "http://purl.oclc.org/ooxml/wordprocessingml/main"},
+            {rNs, "http://purl.oclc.org/ooxml/officeDocument/relationships"}, // types too
+            {"http://schemas.openxmlformats.org/drawingml/2006/main",
+             "http://purl.oclc.org/ooxml/drawingml/main"},
+            {"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing",
+             "http://purl.oclc.org/ooxml/drawingml/wordprocessingDrawing"},
+            {"http://schemas.openxmlformats.org/drawingml/2006/picture",
+             "http://purl.oclc.org/ooxml/drawingml/picture"},
+    };
+    for (auto &[name, bytes] : entries)
+        for (const auto &[transitional, strict] : twins)
+            for (auto at = bytes.find(transitional); at != std::string::npos;
+                 at = bytes.find(transitional, at + strict.size()))
+                bytes.replace(at, transitional.size(), strict);
+    std::string &document = entries["word/document.xml"];
+    document.insert(document.find("<w:document ") + 12, "w:conformance=\"strict\" ");
+}
+
 void write(const Entries &entries, const std::string &path)
 {
     int error = 0;

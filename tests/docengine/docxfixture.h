@@ -27,6 +27,10 @@ void addStory(Entries &entries, const std::string &kind, const std::string &type
 std::string addDocumentRel(Entries &entries, const std::string &type, const std::string &target);
 void addOverride(Entries &entries, const std::string &partName, const std::string &contentType);
 
+// Turns a transitional package into an ISO Strict one, as a word processor saves it
+// with "Strict Open XML": the Strict namespaces and relationship types throughout.
+void toStrict(Entries &entries);
+
 // Writes a zip with the entries (deflated) to path.
 void write(const Entries &entries, const std::string &path);
 // Writes a zip the way streaming writers do: entries stored, sizes and checksum in a data

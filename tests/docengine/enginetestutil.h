@@ -62,6 +62,23 @@ struct EngineSession
     }
 };
 
+// Entries of the package at path that name a namespace or relationship type of the
+// dialect it should not use, one a line.
+inline std::string entriesInOtherDialect(const std::string &path, bool strict)
+{
+    const std::vector<std::string> others = strict
+            ? std::vector<std::string>{"schemas.openxmlformats.org/wordprocessingml",
+                                       "schemas.openxmlformats.org/drawingml",
+                                       "schemas.openxmlformats.org/officeDocument"}
+            : std::vector<std::string>{"purl.oclc.org/ooxml"};
+    std::string found;
+    for (const auto &[name, bytes] : fixture::read(path))
+        for (const auto &other : others)
+            if (bytes.find(other) != std::string::npos)
+                found += name + " names " + other + "\n";
+    return found;
+}
+
 // Entries whose stored bytes differ between two packages, or that only one of them has.
 inline QStringList changedEntries(const std::string &beforePath, const std::string &afterPath)
 {

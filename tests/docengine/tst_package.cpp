@@ -32,6 +32,7 @@ private slots:
     void streamedPackageIsCopiedIntact();
     void zipIrregularitiesOtherReadersAcceptAreOpened_data();
     void zipIrregularitiesOtherReadersAcceptAreOpened();
+    void strictDocumentIsEditedAndStaysStrict();
     void fontNamesAreTheInstalledFamilies();
 
 private:
@@ -140,15 +141,13 @@ void TestPackage::badInputIsRefusedWithAClearError_data()
     types.replace(types.find("wordprocessingml.document.main+xml"), 34,
                   "spreadsheetml.sheet.main+xml");
     QTest::newRow("another office format") << zipOf(spreadsheet) << "is not a Word document";
-    auto strict = fixture::document("<w:p/>");
-    strict["_rels/.rels"]
-            = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument" Target="word/document.xml"/></Relationships>)";
-    QTest::newRow("strict namespaces") << zipOf(strict) << "Strict";
-    auto strictBody = fixture::document("<w:p/>");
-    std::string &body = strictBody["word/document.xml"];
-    body.replace(body.find(fixture::wNs), fixture::wNs.size(),
-                 "http://purl.oclc.org/ooxml/wordprocessingml/main");
-    QTest::newRow("strict namespace in the main part") << zipOf(strictBody) << "Strict";
+    auto foreign = fixture::document("<w:p/>");
+    foreign["word/document.xml"] = R"(<doc xmlns="urn:example:not-word"><body/></doc>)";
+    QTest::newRow("main part in another vocabulary") << zipOf(foreign) << "not WordprocessingML";
+    auto theme = fixture::document("<w:p/>");
+    std::string &themeTypes = theme["[Content_Types].xml"];
+    themeTypes.replace(themeTypes.find("wordprocessingml.document.main+xml"), 34, "theme+xml");
+    QTest::newRow("theme package") << zipOf(theme) << "is not a Word document";
 }
 
 void TestPackage::badInputIsRefusedWithAClearError()
@@ -341,6 +340,36 @@ void TestPackage::zipIrregularitiesOtherReadersAcceptAreOpened()
     const auto out = fixture::read(path("out.docx"));
     QCOMPARE(joined(paragraphTexts(out.at("word/header1.xml"))), std::string("PageMemo"));
     QCOMPARE(out.at("word/media/image1.png"), fixture::png());
+}
+
+void TestPackage::strictDocumentIsEditedAndStaysStrict()
+{
+    auto entries = richDocument();
+    fixture::toStrict(entries);
+    fixture::write(entries, path("strict.docx"));
+    QVERIFY(entriesInOtherDialect(path("strict.docx"), true).empty());
+
+    EngineSession session;
+    session.editStory(path("strict.docx"), 9, path("step.docx"), appendText("Memo"));
+    QCOMPARE(changedEntries(path("strict.docx"), path("step.docx")),
+             QStringList{"word/header1.xml"});
+    // A new footer: a new part, its relationship and content type, a reference.
+    session.editStory(path("step.docx"), 10, path("out.docx"), [](WordSelection &s) {
+        s.ParagraphFormat().setAlignment(2);
+        s.TypeText("Foot");
+    });
+
+    QCOMPARE(entriesInOtherDialect(path("out.docx"), true), std::string());
+    const auto out = fixture::read(path("out.docx"));
+    QCOMPARE(joined(paragraphTexts(out.at("word/header1.xml"))), std::string("PageMemo"));
+    const std::string footer = storyPartOf(out, "footer", "default");
+    QCOMPARE(joined(paragraphTexts(out.at(footer))), std::string("Foot"));
+    QVERIFY2(out.at(footer).find(R"(<w:jc w:val="end"/>)") != std::string::npos,
+             out.at(footer).c_str());
+    QVERIFY(out.at("word/_rels/document.xml.rels")
+                    .find("http://purl.oclc.org/ooxml/officeDocument/relationships/footer")
+            != std::string::npos);
+    QVERIFY(out.at("word/document.xml").find(R"(w:conformance="strict")") != std::string::npos);
 }
 
 void TestPackage::fontNamesAreTheInstalledFamilies()

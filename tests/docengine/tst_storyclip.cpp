@@ -12,8 +12,8 @@ class TestStoryClip : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     std::string path(const char *name) const { return m_dir.filePath(name).toStdString(); }
-    void writeTemplate();
-    void writeTarget();
+    void writeTemplate(bool strict = false);
+    void writeTarget(bool strict = false);
     void copyHeader(EngineSession &session, const std::string &templatePath, int seekView = 9);
     void pasteInto(EngineSession &session, const std::string &target, int seekView,
                    const std::string &out);
@@ -28,9 +28,11 @@ private slots:
     void stylesClashingByIdAreMatchedByName();
     void listInTemplateHeaderCarriesItsNumbering_data();
     void listInTemplateHeaderCarriesItsNumbering();
+    void pasteWritesTheTargetsDialect_data();
+    void pasteWritesTheTargetsDialect();
 };
 
-void TestStoryClip::writeTemplate()
+void TestStoryClip::writeTemplate(bool strict)
 {
     const std::string rels
             = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -52,10 +54,12 @@ void TestStoryClip::writeTemplate()
     styles.insert(
             styles.find("</w:styles>"),
             R"(<w:style w:type="paragraph" w:styleId="LogoLine"><w:name w:val="Logo Line"/><w:basedOn w:val="Header"/><w:jc w:val="center"/></w:style>)");
+    if (strict)
+        fixture::toStrict(entries);
     fixture::write(entries, path("template.docx"));
 }
 
-void TestStoryClip::writeTarget()
+void TestStoryClip::writeTarget(bool strict)
 {
     const std::string rels
             = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -78,6 +82,8 @@ void TestStoryClip::writeTarget()
     entries["word/media/oldlogo.png"] = fixture::png();
     std::string &headerRels = entries["word/_rels/header1.xml.rels"];
     headerRels.replace(headerRels.find("media/image1.png"), 16, "media/oldlogo.png");
+    if (strict)
+        fixture::toStrict(entries);
     fixture::write(entries, path("target.docx"));
 }
 
@@ -445,6 +451,38 @@ void TestStoryClip::listInTemplateHeaderCarriesItsNumbering()
             nsids.insert(nsid.node().attribute("w:val").value());
         QCOMPARE(int(nsids.size()), 3);
     }
+}
+
+void TestStoryClip::pasteWritesTheTargetsDialect_data()
+{
+    QTest::addColumn<bool>("strictTemplate");
+    QTest::addColumn<bool>("strictTarget");
+    QTest::newRow("transitional template into a Strict document") << false << true;
+    QTest::newRow("Strict template into a transitional document") << true << false;
+    QTest::newRow("Strict into Strict") << true << true;
+}
+
+void TestStoryClip::pasteWritesTheTargetsDialect()
+{
+    QFETCH(bool, strictTemplate);
+    QFETCH(bool, strictTarget);
+    writeTemplate(strictTemplate);
+    writeTarget(strictTarget);
+    EngineSession session;
+    copyHeader(session, path("template.docx"));
+    pasteInto(session, path("target.docx"), 9, path("out.docx"));
+
+    QCOMPARE(entriesInOtherDialect(path("out.docx"), strictTarget), std::string());
+    const auto out = fixture::read(path("out.docx"));
+    const std::string header = out.at("word/header1.xml");
+    QVERIFY(header.find(R"(<w:pStyle w:val="LogoLine"/>)") != std::string::npos);
+    QVERIFY(out.at("word/styles.xml").find(R"(w:styleId="LogoLine")") != std::string::npos);
+    opc::Relationships rels;
+    rels.parse(out.at("word/_rels/header1.xml.rels"));
+    const opc::Relationship *image = rels.firstOfType("/image");
+    QVERIFY(image);
+    QVERIFY2(header.find("r:embed=\"" + image->id + "\"") != std::string::npos, header.c_str());
+    QCOMPARE(out.at(opc::resolveTarget("word/header1.xml", image->target)), fixture::png());
 }
 
 QTEST_GUILESS_MAIN(TestStoryClip)

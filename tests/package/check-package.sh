@@ -50,6 +50,8 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 zcat "$share/doc/folioquill/changelog.gz" | head -1 | grep -qF "folioquill ($version)" \
     || fail "the changelog's latest entry is not version $version"
+grep -qF "<release version=\"$version\"" "$share/metainfo/com.brindlecote.Folioquill.metainfo.xml" \
+    || fail "the AppStream data lists no release $version"
 
 # Control fields: the run-time libraries, the platform plugins, LibreOffice recommended.
 depends=$(dpkg-deb -f "$deb" Depends)
