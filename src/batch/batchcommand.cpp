@@ -6,7 +6,9 @@
 #include "filesystem.h"
 #include "folderwalk.h"
 #include "fontsize.h"
+#include "memoryclipboard.h"
 #include "messages.h"
+#include "parallelrun.h"
 #include "runmessages.h"
 #include "settingsstore.h"
 #include "terminalreporter.h"
@@ -146,10 +148,47 @@ bool gatherDocuments(const BatchCommand &command, Dialogs &dialogs, QStringList 
     return allFound;
 }
 
+// A worker of a parallel run: its own engine instance factory and clipboard, so nothing
+// of one document's run reaches another's.
+// The batch command's options already say what to do: it asks nothing.
+BatchEnvironment commandEnvironment()
+{
+    BatchEnvironment environment;
+    environment.askUser = false;
+    return environment;
+}
+
+class EngineWorker : public RunWorker
+{
+public:
+    EngineWorker(const AutomationFactory &makeAutomation, const TextFormat &header,
+                 const TextFormat &footer)
+        : m_automation(makeAutomation(m_clipboard))
+        , m_headerFormat(header)
+        , m_footerFormat(footer)
+    {
+    }
+
+    BatchResult run(const RunJob &job, Dialogs &dialogs, BatchView &view) override
+    {
+        RunMessages messages(dialogs);
+        Word1 word1(*m_automation, m_clipboard, messages, m_headerFormat, m_footerFormat);
+        BatchRun batch(*m_automation, word1, m_clipboard, messages, view, commandEnvironment());
+        return batch.run(job);
+    }
+
+private:
+    MemoryClipboard m_clipboard;
+    std::unique_ptr<WordAutomation> m_automation;
+    FixedTextFormat m_headerFormat;
+    FixedTextFormat m_footerFormat;
+};
+
 } // namespace
 
 int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Clipboard &clipboard,
-                    const SettingsStore &settings, TerminalReporter &reporter)
+                    const SettingsStore &settings, TerminalReporter &reporter,
+                    const AutomationFactory &makeAutomation)
 {
     if (!command.overwrite && !IsDirectory(absolute(command.outputFolder))) {
         const QString folder = absolute(command.outputFolder);
@@ -171,12 +210,20 @@ int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Cli
                               resolveFormat(command.footer, Story::Footer, settings, reporter));
     FixedTextFormat headerFormat(options.textFormat(Story::Header));
     FixedTextFormat footerFormat(options.textFormat(Story::Footer));
-    RunMessages messages(reporter);
-    Word1 word1(automation, clipboard, messages, headerFormat, footerFormat);
-    BatchEnvironment environment;
-    environment.askUser = false; // --overwrite and --output-folder already say what to do
-    BatchRun batch(automation, word1, clipboard, messages, reporter, environment);
-    const BatchResult result = batch.PushButton9_Click(options, list);
+    BatchResult result;
+    if (command.jobs > 1 && makeAutomation && list.paths.size() > 1) {
+        const RunWorkerFactory makeWorker = [&] {
+            return std::make_unique<EngineWorker>(makeAutomation, options.textFormat(Story::Header),
+                                                  options.textFormat(Story::Footer));
+        };
+        result = RunInParallel(TakeRunJob(options, list), command.jobs, makeWorker, reporter,
+                               reporter, commandEnvironment());
+    } else {
+        RunMessages messages(reporter);
+        Word1 word1(automation, clipboard, messages, headerFormat, footerFormat);
+        BatchRun batch(automation, word1, clipboard, messages, reporter, commandEnvironment());
+        result = batch.PushButton9_Click(options, list);
+    }
 
     return allFound && result.everyDocumentWritten() ? ExitStatus::AllWritten
                                                      : ExitStatus::SomeFailed;

@@ -34,5 +34,6 @@ int main(int argc, char *argv[])
     QSettingsBackend settingsBackend;
     const SettingsStore settings(settingsBackend);
     TerminalReporter reporter(stderr, stderrIsTerminal(), terminalColumns());
-    return RunBatchCommand(parsed.command, *automation, clipboard, settings, reporter);
+    return RunBatchCommand(parsed.command, *automation, clipboard, settings, reporter,
+                           createEngineAutomation);
 }

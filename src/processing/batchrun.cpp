@@ -119,9 +119,8 @@ DocumentReport BatchRun::processEntry(ReportingProcedure &procedure, const RunJo
             122, [&] { m_view.setProgressValue(int(std::floor(double(index) / count * 100.0))); });
     procedure.step(124, [&] {
         m_view.setProgressText(QStringLiteral("Processing: %1 (%2 of %3)")
-                                       .arg(FileNameOf(document.source, m_environment.pathStyle))
-                                       .arg(index)
-                                       .arg(count));
+                                       .arg(FileNameOf(document.source, m_environment.pathStyle),
+                                            QString::number(index), QString::number(count)));
     });
     procedure.step(126, [&] { m_view.processEvents(); });
     // Stop pressed while the window handled its events: this document is not begun.
@@ -140,7 +139,10 @@ DocumentReport BatchRun::processEntry(ReportingProcedure &procedure, const RunJo
                         .arg(m_environment.pathLimit));
         return document;
     }
-    if (!job.overwrite) {
+    if (!job.outputPaths.isEmpty()) {
+        document.output = job.outputPaths.at(index - 1);
+        document.renamed = document.output != outputPath;
+    } else if (!job.overwrite) {
         document.output = names.claim(outputPath);
         document.renamed = document.output != outputPath;
     } else {

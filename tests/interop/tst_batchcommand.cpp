@@ -129,6 +129,42 @@ private slots:
                  QStringList{"Old headerH"});
     }
 
+    void parallelRunShowsAndWritesWhatTheSerialRunDoes()
+    {
+        // Bad documents between good ones, and one file named twice.
+        const QStringList inputs{"broken.docx", "good.docx", "locked.docx",
+                                 "docs",        "good.docx", "notes.txt"};
+        QMap<QString, QString> messages;
+        QMap<QString, QJsonObject> stories;
+        for (const QString jobs : {"1", "4"}) {
+            const QString out = "out-jobs" + jobs;
+            QVERIFY(QDir(m_dir.path()).mkpath(out));
+            const Run run = batch(QStringList{"--header-text", "H", "--footer-text", "F", "--jobs",
+                                              jobs, "--output-folder", out}
+                                  + inputs);
+            QCOMPARE(run.exitCode, 1);
+            // The report names the result written under a numbered name, in its own folder.
+            messages[jobs] = QString(run.messages).replace(out, "OUT");
+            QStringList outputs;
+            for (const QString &name : filesIn(m_dir.filePath(out)))
+                outputs << m_dir.filePath(out + "/" + name);
+            // good, its second entry as "good (2).docx", and the four in docs
+            QCOMPARE(outputs.size(), 6);
+            const QJsonObject dumped = dump(outputs);
+            for (auto it = dumped.begin(); it != dumped.end(); ++it)
+                stories[jobs][QFileInfo(it.key()).fileName()] = it.value();
+        }
+        QCOMPARE(messages["4"], messages["1"]);
+        QVERIFY(messages["1"].indexOf("broken.docx") < messages["1"].indexOf("locked.docx"));
+        QVERIFY(messages["1"].indexOf("locked.docx") < messages["1"].indexOf("notes.txt"));
+        QCOMPARE(stories["4"], stories["1"]);
+        // The file named twice got its header once per entry, each from the original, and the
+        // second result did not replace the first.
+        for (const QString name : {"good.docx", "good (2).docx"})
+            QCOMPARE(stories["1"][name].toObject().value("header").toVariant().toStringList(),
+                     QStringList{"Old headerH"});
+    }
+
     void missingTemplateStopsBeforeAnyDocument()
     {
         QVERIFY(QDir(m_dir.path()).mkpath("out-template"));
