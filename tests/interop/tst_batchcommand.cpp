@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // folioquill-batch run as users run it, its results read back with python-docx.
 class TestBatchCommand : public QObject
 {
@@ -284,6 +286,17 @@ private slots:
         QVERIFY2(run.messages.contains("would overwrite the originals"), qPrintable(run.messages));
         QVERIFY(run.messages.contains(m_dir.filePath("docs/a.docx")));
         QCOMPARE(hashes(m_dir.filePath("docs")), before);
+    }
+
+    // A pipe given as a document would make the run wait for ever for a writer.
+    void pipeIsRefusedAtOnce()
+    {
+        const QString fifo = m_dir.filePath("pipe.docx");
+        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        const Run run = batch({"--header-text", "H", "--no-footer", "--overwrite", fifo});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.messages.contains("pipe.docx is not a regular file"),
+                 qPrintable(run.messages));
     }
 
     void badUsageExitsWithTwo()
