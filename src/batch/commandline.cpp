@@ -201,8 +201,10 @@ QString helpText()
     return QStringLiteral(R"(Usage: folioquill-batch [OPTIONS] PATH...
 
 Puts a header, a footer or both into many Word documents (.docx, .docm, .dotx,
-.dotm) in one run, without a desktop. PATH is a document or a folder; a folder
-is searched with all its sub-folders for files named *.EXT (see --extension).
+.dotm; and .doc, .dot, .rtf, .odt, .ott through LibreOffice, when installed) in
+one run, without a desktop. PATH is a document or a folder; a folder is
+searched with all its sub-folders for files named *.EXT (see --extension).
+Each result keeps the format and extension of its document.
 
 Header (exactly one of the first three):
   --header-text TEXT       Type TEXT into the header, after what is there.
