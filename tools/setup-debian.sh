@@ -7,6 +7,9 @@ packages=(
     qt6-base-dev libgl-dev
     libzip-dev zlib1g-dev libdeflate-dev libpugixml-dev libfontconfig-dev
     fonts-dejavu-core
+    # legacy documents (.doc, .dot, .rtf, .odt) are edited through LibreOffice's UNO
+    # bridge: its C++ SDK at build time, the suite itself at run time
+    libreoffice-dev libreoffice-dev-common libreoffice-writer-nogui
     # interop and benchmark checks: another reader of our output
     python3 python3-docx libreoffice-writer-nogui poppler-utils
     zip unzip

@@ -33,7 +33,9 @@ namespace {
 constexpr int TemplateFlags
         = CommonDialog::ReadOnly | CommonDialog::Explorer | CommonDialog::LongNames; // &H280001
 constexpr int AddFilesFlags = TemplateFlags | CommonDialog::AllowMultiSelect;        // &H280201
-const QString WordFilter = QStringLiteral("Word Documents (*.do*)|*.do*|All Files (*.*)|*.*");
+// Word packages and binary documents (*.do*), and the other formats LibreOffice edits.
+const QString WordFilter = QStringLiteral("Word Documents (*.do*;*.rtf;*.odt;*.ott)|"
+                                          "*.do*;*.rtf;*.odt;*.ott|All Files (*.*)|*.*");
 constexpr int ListColumnTwips = 7000;
 
 QString contactAddress()

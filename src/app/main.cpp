@@ -3,6 +3,7 @@
 #include "engine.h"
 #include "form1.h"
 #include "localfilesystem.h"
+#include "officesuite.h"
 #include "programfiles.h"
 #include "qsettingsbackend.h"
 #include "qtclipboard.h"
@@ -59,7 +60,9 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(programFolder + QStringLiteral("/folioquill.png")));
 
     QtClipboard clipboard;
-    const auto automation = createEngineAutomation(clipboard);
+    // Word packages go to the engine; binary 97-2003, RTF and OpenDocument text to LibreOffice.
+    const auto automation
+            = std::make_unique<OfficeSuiteAutomation>(createEngineAutomation(clipboard), clipboard);
     QSettingsBackend settingsBackend;
     SettingsStore settings(settingsBackend);
     QtDialogs dialogs;

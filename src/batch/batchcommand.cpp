@@ -5,7 +5,9 @@
 #include "filesystem.h"
 #include "folderwalk.h"
 #include "fontsize.h"
+#include "memoryclipboard.h"
 #include "messages.h"
+#include "parallelrun.h"
 #include "settingsstore.h"
 #include "terminalreporter.h"
 #include "textformat.h"
@@ -140,10 +142,38 @@ bool gatherDocuments(const BatchCommand &command, Dialogs &dialogs, QStringList 
     return allFound;
 }
 
+// A worker of a parallel run: its own engine instance factory and clipboard, so nothing
+// of one document's run reaches another's.
+class EngineWorker : public RunWorker
+{
+public:
+    EngineWorker(const AutomationFactory &makeAutomation, const TextFormat &header,
+                 const TextFormat &footer)
+        : m_automation(makeAutomation(m_clipboard))
+        , m_headerFormat(header)
+        , m_footerFormat(footer)
+    {
+    }
+
+    BatchResult run(const RunJob &job, Dialogs &dialogs, BatchView &view) override
+    {
+        Word1 word1(*m_automation, m_clipboard, dialogs, m_headerFormat, m_footerFormat);
+        BatchRun batch(*m_automation, word1, m_clipboard, dialogs, view);
+        return batch.run(job);
+    }
+
+private:
+    MemoryClipboard m_clipboard;
+    std::unique_ptr<WordAutomation> m_automation;
+    FixedTextFormat m_headerFormat;
+    FixedTextFormat m_footerFormat;
+};
+
 } // namespace
 
 int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Clipboard &clipboard,
-                    const SettingsStore &settings, TerminalReporter &reporter)
+                    const SettingsStore &settings, TerminalReporter &reporter,
+                    const AutomationFactory &makeAutomation)
 {
     if (!command.overwrite && !IsDirectory(absolute(command.outputFolder))) {
         ShowMessage(reporter,
@@ -162,9 +192,19 @@ int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Cli
                               resolveFormat(command.footer, Story::Footer, settings, reporter));
     FixedTextFormat headerFormat(options.textFormat(Story::Header));
     FixedTextFormat footerFormat(options.textFormat(Story::Footer));
-    Word1 word1(automation, clipboard, reporter, headerFormat, footerFormat);
-    BatchRun batch(automation, word1, clipboard, reporter, reporter);
-    const BatchResult result = batch.PushButton9_Click(options, list);
+    BatchResult result;
+    if (command.jobs > 1 && makeAutomation && list.paths.size() > 1) {
+        const RunWorkerFactory makeWorker = [&] {
+            return std::make_unique<EngineWorker>(makeAutomation, options.textFormat(Story::Header),
+                                                  options.textFormat(Story::Footer));
+        };
+        result = RunInParallel(TakeRunJob(options, list), command.jobs, makeWorker, reporter,
+                               reporter);
+    } else {
+        Word1 word1(automation, clipboard, reporter, headerFormat, footerFormat);
+        BatchRun batch(automation, word1, clipboard, reporter, reporter);
+        result = batch.PushButton9_Click(options, list);
+    }
 
     return allFound && result.everyDocumentWritten() ? ExitStatus::AllWritten
                                                      : ExitStatus::SomeFailed;

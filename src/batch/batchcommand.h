@@ -2,12 +2,22 @@
 
 #include "commandline.h"
 
+#include <functional>
+#include <memory>
+
 class Clipboard;
 class SettingsStore;
 class TerminalReporter;
 class WordAutomation;
 
+// Makes an engine instance factory that copies and pastes through the given clipboard.
+using AutomationFactory = std::function<std::unique_ptr<WordAutomation>(Clipboard &)>;
+
 // Runs a parsed command: checks the output folder, gathers the documents (walking folders),
-// runs the batch and returns the exit status. Every message goes through reporter.
+// runs the batch and returns the exit status. Every message goes through reporter. With
+// makeAutomation, up to command.jobs documents are processed at a time, each by a worker
+// with an automation and a clipboard of its own; without it, or with one job, automation
+// and clipboard do all the work.
 int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Clipboard &clipboard,
-                    const SettingsStore &settings, TerminalReporter &reporter);
+                    const SettingsStore &settings, TerminalReporter &reporter,
+                    const AutomationFactory &makeAutomation = {});

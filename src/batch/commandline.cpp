@@ -4,6 +4,9 @@
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,6 +126,11 @@ QString readStory(const QCommandLineParser &parser, const StoryOptions &options,
 
 } // namespace
 
+int defaultJobs()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, maxJobs);
+}
+
 ParsedCommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -131,9 +139,10 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption outputFolder("output-folder", {}, "DIR");
     const QCommandLineOption overwrite("overwrite");
     const QCommandLineOption extension("extension", {}, "EXT", "doc");
+    const QCommandLineOption jobs("jobs", {}, "N");
     const StoryOptions header("header");
     const StoryOptions footer("footer");
-    parser.addOptions({help, outputFolder, overwrite, extension});
+    parser.addOptions({help, outputFolder, overwrite, extension, jobs});
     parser.addOptions(header.all());
     parser.addOptions(footer.all());
 
@@ -171,6 +180,14 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
     if (command.extension.isEmpty() || command.extension.contains(QLatin1Char('/')))
         return fail(QStringLiteral("--extension takes an extension such as doc, docx or *"));
 
+    if (parser.isSet(jobs)) {
+        bool ok = false;
+        command.jobs = parser.value(jobs).toInt(&ok);
+        if (!ok || command.jobs < 1 || command.jobs > maxJobs)
+            return fail(QStringLiteral("--jobs takes a number of documents at a time, 1 to %1")
+                                .arg(maxJobs));
+    }
+
     command.inputs = parser.positionalArguments();
     if (command.inputs.isEmpty())
         return fail(QStringLiteral("name at least one document or folder"));
@@ -184,8 +201,10 @@ QString helpText()
     return QStringLiteral(R"(Usage: folioquill-batch [OPTIONS] PATH...
 
 Puts a header, a footer or both into many Word documents (.docx, .docm, .dotx,
-.dotm) in one run, without a desktop. PATH is a document or a folder; a folder
-is searched with all its sub-folders for files named *.EXT (see --extension).
+.dotm; and .doc, .dot, .rtf, .odt, .ott through LibreOffice, when installed) in
+one run, without a desktop. PATH is a document or a folder; a folder is
+searched with all its sub-folders for files named *.EXT (see --extension).
+Each result keeps the format and extension of its document.
 
 Header (exactly one of the first three):
   --header-text TEXT       Type TEXT into the header, after what is there.
@@ -223,6 +242,12 @@ Finding documents in folders:
                            that begin with it, so doc finds .doc, .docx and
                            .docm. * finds every file. Files whose names begin
                            with ~ or . are skipped.
+
+Speed:
+  --jobs N                 Process up to N documents at a time. Default: the
+                           number of processors. Messages and progress still
+                           come in list order; a file named twice is processed
+                           in turn.
 
   -h, --help               Show this text.
 

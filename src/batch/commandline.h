@@ -23,6 +23,10 @@ struct StoryRequest
     std::optional<QString> alignment;
 };
 
+// Documents processed at a time unless --jobs says otherwise: one per processor.
+int defaultJobs();
+constexpr int maxJobs = 256;
+
 struct BatchCommand
 {
     StoryRequest header;
@@ -31,6 +35,7 @@ struct BatchCommand
     bool overwrite = false;
     QString extension = QStringLiteral("doc");
     QStringList inputs;
+    int jobs = defaultJobs(); // documents processed at a time
 
     const StoryRequest &request(Story story) const
     {

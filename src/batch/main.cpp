@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "engine.h"
 #include "memoryclipboard.h"
+#include "officesuite.h"
 #include "qsettingsbackend.h"
 #include "settingsstore.h"
 #include "terminal.h"
@@ -30,9 +31,12 @@ int main(int argc, char *argv[])
     // A clipboard of the process's own: a run must not disturb, or be disturbed by, the
     // desktop's clipboard.
     MemoryClipboard clipboard;
-    const auto automation = createEngineAutomation(clipboard);
+    // Word packages go to the engine; binary 97-2003, RTF and OpenDocument text to LibreOffice.
+    const auto automation
+            = std::make_unique<OfficeSuiteAutomation>(createEngineAutomation(clipboard), clipboard);
     QSettingsBackend settingsBackend;
     const SettingsStore settings(settingsBackend);
     TerminalReporter reporter(stderr, stderrIsTerminal(), terminalColumns());
-    return RunBatchCommand(parsed.command, *automation, clipboard, settings, reporter);
+    return RunBatchCommand(parsed.command, *automation, clipboard, settings, reporter,
+                           createEngineAutomation);
 }

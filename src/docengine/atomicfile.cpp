@@ -5,9 +5,11 @@
 #include "temporaryfiles.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,11 +31,31 @@ std::string folderOf(const std::string &path)
                           "Could not save " + target + ": " + std::strerror(error) + ".");
 }
 
+// The process's file creation mask, read without setting it: setting it, even for an
+// instant, would hand a file another thread creates meanwhile the wrong permissions.
+mode_t creationMask()
+{
+    std::FILE *status = std::fopen("/proc/self/status", "re");
+    unsigned mask = 0;
+    bool found = false;
+    if (status) {
+        char line[256];
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+    }
+    if (found)
+        return mode_t(mask);
+    static std::mutex fallbackMutex; // kernels before 4.7 do not tell
+    const std::lock_guard lock(fallbackMutex);
+    const mode_t old = umask(0);
+    umask(old);
+    return old;
+}
+
 mode_t defaultMode()
 {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~creationMask();
 }
 
 // The file a path names once symbolic links in its last component are followed; a

@@ -121,7 +121,7 @@ namespace {
         const bool isSide = std::strcmp(local, "left") == 0 || std::strcmp(local, "right") == 0;
         if (isSide
             && isOneOf(xmlio::localName(node.parent().name()),
-                       {"pBdr", "tblBorders", "tcBorders", "tblCellMar", "tcMar"}))
+                       {"tblBorders", "tcBorders", "tblCellMar", "tcMar"}))
             node.set_name((wPrefix + (local[0] == 'l' ? "start" : "end")).c_str());
     }
 

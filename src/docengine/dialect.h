@@ -20,8 +20,8 @@ std::string relationshipType(const std::string &type, Dialect to);
 
 // Maps the namespace declarations in the tree (and the namespace URIs DrawingML uses to
 // name a graphic's kind) to the given dialect. Towards Strict, WordprocessingML's
-// transitional-only spellings of left and right (alignment, indents, borders and
-// margins) become start and end, which both dialects know.
+// transitional-only spellings of left and right (alignment, indents, table borders and
+// cell margins) become start and end, which both dialects know.
 void convert(pugi::xml_node root, Dialect to);
 
 // The same for the text of an XML part; text that does not parse is returned as is.

@@ -60,8 +60,8 @@ int copyAttributes(const std::string &original, int fd)
     for (size_t at = 0; at < names.size(); at += std::char_traits<char>::length(&names[at]) + 1) {
         const std::string name(&names[at]);
         int error = readAttribute(original, name.c_str(), value);
-        if (error == ENODATA)
-            continue; // removed meanwhile
+        if (error == ENODATA || error == EACCES || error == EPERM)
+            continue; // removed meanwhile, or not ours to read: cannot be kept
         if (error == 0 && ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
             error = errno;
         if (error != 0 && !mayBeLeftOut(name, error))

@@ -5,7 +5,8 @@
 // Gives the file open as fd the identity of the existing file at original, so replacing
 // one by the other changes only the content: owner and group where the process may set
 // them (always as root; as another user only a group the user belongs to), the permission
-// bits, and the extended attributes, POSIX ACLs included. Attributes of the security and
-// trusted namespaces that the process may not set are left out, as cp -a does. A missing
-// original gives the new file defaultMode. Returns 0, or the errno of what failed.
+// bits, and the extended attributes, POSIX ACLs included. Attributes the process may not
+// read, and those of the security and trusted namespaces it may not set, are left out, as
+// cp -a does. A missing original gives the new file defaultMode. Returns 0, or the errno
+// of what failed.
 int copyFileIdentity(const std::string &original, int fd, unsigned defaultMode);

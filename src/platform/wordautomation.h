@@ -178,4 +178,7 @@ public:
     virtual ~WordAutomation() = default;
     virtual std::unique_ptr<WordApplication> createApplication() = 0;
     virtual std::unique_ptr<WordApplication> attachToRunning() = 0;
+    // A batch run that used this automation is over: helpers started for it (an office
+    // suite process) may end now; the next document starts them again.
+    virtual void endRun() { }
 };

@@ -96,6 +96,8 @@ BatchResult BatchRun::runJob(ReportingProcedure &procedure, const RunJob &job)
         if (written && procedure.failureCount() == failuresBefore)
             ++result.written;
     }
+    // Helpers the documents needed (an office suite process) end with the run.
+    m_automation.endRun();
     procedure.step(144, [&] { m_view.setBusyPointer(false); });
     procedure.step(146, [&] { m_view.setProgressValue(0); });
     procedure.step(148, [&] { m_view.setProgressText(QStringLiteral("Progress Bar")); });

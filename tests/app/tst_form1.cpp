@@ -521,7 +521,9 @@ void TestForm1::addWordFiles()
     QCOMPARE(fixture.dialogs.openRequests.size(), 1);
     const OpenFileRequest &request = fixture.dialogs.openRequests.first();
     QCOMPARE(request.title, QString("Add File(s) - Hold Ctrl to select multiple files"));
-    QCOMPARE(request.filter, QString("Word Documents (*.do*)|*.do*|All Files (*.*)|*.*"));
+    QCOMPARE(request.filter,
+             QString("Word Documents (*.do*;*.rtf;*.odt;*.ott)|*.do*;*.rtf;*.odt;*.ott|"
+                     "All Files (*.*)|*.*"));
     QVERIFY(request.multiSelect);
     QVERIFY(request.initialFileName.isEmpty());
     QCOMPARE(form.commonDialog().Flags, 0x280201);

@@ -69,6 +69,12 @@ private slots:
         QTest::newRow("empty extension")
                 << "--header-text H --no-footer --overwrite --extension . a" << Bad
                 << "--extension";
+        QTest::newRow("jobs") << "--header-text H --no-footer --overwrite --jobs 3 a"
+                              << Outcome::Run << "";
+        QTest::newRow("no jobs") << "--header-text H --no-footer --overwrite --jobs 0 a" << Bad
+                                 << "--jobs";
+        QTest::newRow("jobs not a number")
+                << "--header-text H --no-footer --overwrite --jobs many a" << Bad << "--jobs";
     }
 
     void parse()

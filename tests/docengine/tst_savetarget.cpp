@@ -205,6 +205,9 @@ void TestSaveTarget::ownerAndGroupAreKeptWherePermitted()
         if (writerInMail)
             groups.push_back(*mail);
         const std::string failure = runAs(writerAccount->uid, writerAccount->gid, groups, save);
+        if (failure.rfind("cannot switch user", 0) == 0)
+            QSKIP(qPrintable("root here may not act as another user ("
+                             + QString::fromStdString(failure) + ")"));
         QVERIFY2(failure.empty(), failure.c_str());
     }
 

@@ -83,6 +83,12 @@ FixtureDocument &FixtureDocument::setDistinctFirstPage()
     return *this;
 }
 
+FixtureDocument &FixtureDocument::setNumbering(std::string innerXml)
+{
+    m_numbering = std::move(innerXml);
+    return *this;
+}
+
 std::string FixtureDocument::documentXml() const
 {
     std::string sectPr = "<w:sectPr>";
@@ -112,6 +118,9 @@ std::string FixtureDocument::contentTypesXml() const
             + "<Override PartName=\"/word/styles.xml\" ContentType=\"" + WordprocessingType
             + "styles+xml\"/>" + "<Override PartName=\"/word/settings.xml\" ContentType=\""
             + WordprocessingType + "settings+xml\"/>";
+    if (!m_numbering.empty())
+        xml += "<Override PartName=\"/word/numbering.xml\" ContentType=\""
+                + std::string(WordprocessingType) + "numbering+xml\"/>";
     for (const Story &story : m_stories)
         xml += "<Override PartName=\"/word/" + story.partName + "\" ContentType=\""
                 + WordprocessingType + story.kind + "+xml\"/>";
@@ -122,6 +131,8 @@ std::string FixtureDocument::documentRelationshipsXml() const
 {
     std::vector<Relationship> relationships{{"rIdStyles", "styles", "styles.xml"},
                                             {"rIdSettings", "settings", "settings.xml"}};
+    if (!m_numbering.empty())
+        relationships.push_back({"rIdNumbering", "numbering", "numbering.xml"});
     for (const Story &story : m_stories)
         relationships.push_back({story.relationshipId, story.kind, story.partName});
     return relationshipsXml(relationships);
@@ -143,7 +154,33 @@ std::vector<PackageEntry> FixtureDocument::entries() const
             entries.emplace_back("word/_rels/" + story.partName + ".rels",
                                  relationshipsXml(story.relationships));
     }
+    if (!m_numbering.empty())
+        entries.emplace_back("word/numbering.xml",
+                             std::string(Declaration) + "<w:numbering" + Namespaces + ">"
+                                     + m_numbering + "</w:numbering>");
     entries.insert(entries.end(), m_media.begin(), m_media.end());
+    return entries;
+}
+
+std::vector<PackageEntry> toStrict(std::vector<PackageEntry> entries)
+{
+    static const std::pair<std::string, std::string> twins[] = {
+            {"http://schemas.openxmlformats.org/wordprocessingml/2006/main",
+             "http://purl.oclc.org/ooxml/wordprocessingml/main"},
+            {"http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+             "http://purl.oclc.org/ooxml/officeDocument/relationships"}, // and the types
+            {"http://schemas.openxmlformats.org/drawingml/2006/main",
+             "http://purl.oclc.org/ooxml/drawingml/main"},
+            {"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing",
+             "http://purl.oclc.org/ooxml/drawingml/wordprocessingDrawing"},
+            {"http://schemas.openxmlformats.org/drawingml/2006/picture",
+             "http://purl.oclc.org/ooxml/drawingml/picture"},
+    };
+    for (auto &[name, bytes] : entries)
+        for (const auto &[transitional, strict] : twins)
+            for (auto at = bytes.find(transitional); at != std::string::npos;
+                 at = bytes.find(transitional, at + strict.size()))
+                bytes.replace(at, transitional.size(), strict);
     return entries;
 }
 

@@ -29,6 +29,8 @@ public:
     // A PNG image stored as word/media/<name>.
     FixtureDocument &addMedia(const std::string &name, std::string bytes);
     FixtureDocument &setDistinctFirstPage();
+    // A numbering part (word/numbering.xml) holding innerXml.
+    FixtureDocument &setNumbering(std::string innerXml);
 
     std::vector<PackageEntry> entries() const;
 
@@ -51,7 +53,13 @@ private:
     std::vector<Story> m_stories;
     std::vector<PackageEntry> m_media;
     bool m_distinctFirstPage = false;
+    std::string m_numbering;
 };
+
+// The same package in ISO Strict, as a word processor saves it with "Strict Open XML":
+// its namespaces and relationship types are the Strict ones throughout. (LibreOffice
+// reads Strict but cannot write it, so the fixtures are mapped from transitional ones.)
+std::vector<PackageEntry> toStrict(std::vector<PackageEntry> entries);
 
 // A 4 by 4 pixel PNG, small enough to inline and real enough for any reader.
 std::string tinyPng();

@@ -87,7 +87,8 @@ QString visibleText(QString html)
 
 } // namespace
 
-std::optional<QString> htmlDivText(const QString &html, const QString &title, bool *hasImage)
+std::optional<QString> htmlDivText(const QString &html, const QString &title, bool *hasImage,
+                                   bool *hasList)
 {
     const QRegularExpression opening(
             QStringLiteral("<div\\s+title=\"%1\"").arg(QRegularExpression::escape(title)),
@@ -99,6 +100,9 @@ std::optional<QString> htmlDivText(const QString &html, const QString &title, bo
     const QString block = html.mid(start, matchingDivEnd(html, start) - start);
     if (hasImage)
         *hasImage = block.contains(QLatin1String("<img"), Qt::CaseInsensitive);
+    if (hasList)
+        *hasList = block.contains(QRegularExpression(QStringLiteral("<(ul|ol)\\b"),
+                                                     QRegularExpression::CaseInsensitiveOption));
     return visibleText(block);
 }
 
@@ -139,7 +143,8 @@ LibreOfficeReading LibreOffice::read(const QString &document, const QString &out
         return reading;
     }
     const QString text = QString::fromUtf8(html.readAll());
-    reading.header = htmlDivText(text, QStringLiteral("header"), &reading.headerHasImage);
+    reading.header = htmlDivText(text, QStringLiteral("header"), &reading.headerHasImage,
+                                 &reading.headerHasList);
     reading.footer = htmlDivText(text, QStringLiteral("footer"));
     return reading;
 }

@@ -17,6 +17,7 @@ struct LibreOfficeReading
     std::optional<QString> header; // text with whitespace collapsed; nullopt: none shown
     std::optional<QString> footer;
     bool headerHasImage = false;
+    bool headerHasList = false; // exported as an HTML list, with its numbering
 };
 
 class LibreOffice
@@ -39,7 +40,7 @@ private:
 
 // Extracts one <div title="..."> block's visible text from LibreOffice's HTML export.
 std::optional<QString> htmlDivText(const QString &html, const QString &title,
-                                   bool *hasImage = nullptr);
+                                   bool *hasImage = nullptr, bool *hasList = nullptr);
 
 // The interpreter Debian's python3-docx belongs to: /usr/bin/python3 when it exists,
 // never merely the first python3 on the PATH.

@@ -4,8 +4,9 @@
 Output, one JSON object: for "header", "footer" and (when the section has a distinct
 first page) "first_page_header", either null (no part: linked to nothing) or
 {"paragraphs": [...], "tables": [cell texts], "images": [content types]}, where each
-paragraph is {"text", "alignment", "runs": [{"text", "font", "size", "color", "bold",
-"italic", "underline"}]}. Plus "first_page_distinct".
+paragraph is {"text", "alignment", "list", "runs": [{"text", "font", "size", "color",
+"bold", "italic", "underline"}]}, "list" being the number format of the paragraph's
+own list level as the document's numbering part defines it (null: not in a list). Plus "first_page_distinct".
 """
 
 import json
@@ -29,11 +30,29 @@ def run_reading(run):
     }
 
 
+NUMBERING = None  # the document's numbering part element, when it has one
+
+
+def list_format(paragraph):
+    p_pr = paragraph._p.pPr
+    if p_pr is None or p_pr.numPr is None or p_pr.numPr.numId is None or NUMBERING is None:
+        return None
+    level = p_pr.numPr.ilvl.val if p_pr.numPr.ilvl is not None else 0
+    abstract = NUMBERING.xpath('./w:num[@w:numId="%d"]/w:abstractNumId/@w:val'
+                               % p_pr.numPr.numId.val)
+    if not abstract:
+        return "missing:%d" % p_pr.numPr.numId.val
+    formats = NUMBERING.xpath('./w:abstractNum[@w:abstractNumId="%s"]/w:lvl[@w:ilvl="%d"]'
+                              '/w:numFmt/@w:val' % (abstract[0], level))
+    return formats[0] if formats else None
+
+
 def paragraph_reading(paragraph):
     alignment = paragraph.alignment
     return {
         "text": paragraph.text,
         "alignment": int(alignment) if alignment is not None else None,
+        "list": list_format(paragraph),
         "runs": [run_reading(run) for run in paragraph.runs],
     }
 
@@ -60,7 +79,13 @@ def story_reading(story):
 
 
 def main():
-    section = docx.Document(sys.argv[1]).sections[0]
+    global NUMBERING
+    document = docx.Document(sys.argv[1])
+    try:
+        NUMBERING = document.part.numbering_part.element
+    except (KeyError, NotImplementedError):
+        NUMBERING = None
+    section = document.sections[0]
     reading = {
         "first_page_distinct": bool(section.different_first_page_header_footer),
         "header": story_reading(section.header),

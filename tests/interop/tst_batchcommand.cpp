@@ -123,6 +123,38 @@ private slots:
                  QStringList{"Old headerH"});
     }
 
+    void parallelRunShowsAndWritesWhatTheSerialRunDoes()
+    {
+        // Bad documents between good ones, and one file named twice.
+        const QStringList inputs{"broken.docx", "good.docx", "locked.docx",
+                                 "docs",        "good.docx", "notes.txt"};
+        QMap<QString, QString> messages;
+        QMap<QString, QJsonObject> stories;
+        for (const QString jobs : {"1", "4"}) {
+            const QString out = "out-jobs" + jobs;
+            QVERIFY(QDir(m_dir.path()).mkpath(out));
+            const Run run = batch(QStringList{"--header-text", "H", "--footer-text", "F", "--jobs",
+                                              jobs, "--output-folder", out}
+                                  + inputs);
+            QCOMPARE(run.exitCode, 1);
+            messages[jobs] = run.messages;
+            QStringList outputs;
+            for (const QString &name : filesIn(m_dir.filePath(out)))
+                outputs << m_dir.filePath(out + "/" + name);
+            QCOMPARE(outputs.size(), 5); // good and the four in docs
+            const QJsonObject dumped = dump(outputs);
+            for (auto it = dumped.begin(); it != dumped.end(); ++it)
+                stories[jobs][QFileInfo(it.key()).fileName()] = it.value();
+        }
+        QCOMPARE(messages["4"], messages["1"]);
+        QVERIFY(messages["1"].indexOf("broken.docx") < messages["1"].indexOf("locked.docx"));
+        QVERIFY(messages["1"].indexOf("locked.docx") < messages["1"].indexOf("notes.txt"));
+        QCOMPARE(stories["4"], stories["1"]);
+        // The file named twice got its header once per entry, in turn, from the original.
+        QCOMPARE(stories["1"]["good.docx"].toObject().value("header").toVariant().toStringList(),
+                 QStringList{"Old headerH"});
+    }
+
     void missingTemplateStopsBeforeAnyDocument()
     {
         QVERIFY(QDir(m_dir.path()).mkpath("out-template"));

@@ -54,21 +54,41 @@ FixtureDocument fixture(const QString &name)
     return FixtureDocument(Body);
 }
 
-// A template header as users make them: bold text with a page number, a logo, a table.
+// One numbering definition, number 1, whose first level has the given format.
+std::string numbering(const std::string &format, const std::string &text)
+{
+    return "<w:abstractNum w:abstractNumId=\"0\"><w:nsid w:val=\"0A1B2C3D\"/><w:lvl "
+           "w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\""
+            + format + "\"/><w:lvlText w:val=\"" + text
+            + "\"/><w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/>"
+              "</w:pPr></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
+              "w:val=\"0\"/></w:num>";
+}
+
+std::string listParagraph(const std::string &text)
+{
+    return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+           "<w:r><w:t>"
+            + text + "</w:t></w:r></w:p>";
+}
+
+// A template header as users make them: bold text with a page number, a logo, a bulleted
+// line, a table.
 FixtureDocument templateWithLogo()
 {
     const std::string header
             = "<w:p><w:pPr><w:pStyle w:val=\"Header\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr>"
               "<w:t>Template header</w:t></w:r><w:r><w:t xml:space=\"preserve\"> page </w:t>"
               "</w:r><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>"
-            + inlineImage("rIdLogo")
+            + inlineImage("rIdLogo") + listParagraph("Listed point")
             + "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"0\" "
               "w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid>"
               "<w:tr><w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/></w:tcPr>"
             + paragraph("Cell text") + "</w:tc></w:tr></w:tbl><w:p/>";
     return FixtureDocument(paragraph("Template body."))
             .addStory("header", "default", header, {{"rIdLogo", "image", "media/logo.png"}})
-            .addMedia("logo.png", tinyPng());
+            .addMedia("logo.png", tinyPng())
+            .setNumbering(numbering("bullet", "\xE2\x80\xA2"));
 }
 
 const TextFormat Format{
@@ -234,9 +254,11 @@ private slots:
         const QString input = path(QStringLiteral("paste-target-in.docx"));
         const QString output = path(QStringLiteral("paste-target.docx"));
         QVERIFY(writeFixture(templateWithLogo(), templatePath));
-        QVERIFY(writeFixture(FixtureDocument(Body)
+        // The target numbers its own list with the same ids the template uses.
+        QVERIFY(writeFixture(FixtureDocument(Body + listParagraph("Numbered body line"))
                                      .addStory("header", "default", paragraph("Old header"))
-                                     .addStory("footer", "default", paragraph("Target footer")),
+                                     .addStory("footer", "default", paragraph("Target footer"))
+                                     .setNumbering(numbering("decimal", "%1.")),
                              input));
         const QString templateBefore = readAll(templatePath);
         try {
@@ -260,6 +282,11 @@ private slots:
                  qPrintable(texts.join('|')));
         QCOMPARE(header[QLatin1String("tables")].toArray(), QJsonArray{"Cell text"});
         QCOMPARE(header[QLatin1String("images")].toArray(), QJsonArray{"image/png"});
+        QString listed;
+        for (const QJsonValue &paragraph : header[QLatin1String("paragraphs")].toArray())
+            if (paragraph[QLatin1String("text")].toString() == QLatin1String("Listed point"))
+                listed = paragraph[QLatin1String("list")].toString();
+        QCOMPARE(listed, QStringLiteral("bullet")); // the template's list, not the target's
         QCOMPARE(paragraphTexts(docx[QLatin1String("footer")]), QStringList{"Target footer"});
 
         const LibreOfficeReading shown = m_libreOffice->read(output, path(QStringLiteral("paste")));
@@ -270,7 +297,45 @@ private slots:
         QVERIFY2(shown.header->contains(QLatin1String("Cell text")), qPrintable(*shown.header));
         QVERIFY2(!shown.header->contains(QLatin1String("Old header")), qPrintable(*shown.header));
         QVERIFY2(shown.headerHasImage, "LibreOffice shows no image in the pasted header");
+        QVERIFY2(shown.headerHasList, "LibreOffice shows no list in the pasted header");
+        QVERIFY2(shown.header->contains(QLatin1String("Listed point")), qPrintable(*shown.header));
         QCOMPARE(shown.footer.value_or(QString()), QStringLiteral("Target footer"));
+    }
+
+    // python-docx knows only the transitional names, so LibreOffice alone reads this one.
+    void strictDocumentStaysStrictAndShowsItsHeaderAndFooter()
+    {
+        const QString input = path(QStringLiteral("strict-in.docx"));
+        const QString step = path(QStringLiteral("strict-step.docx"));
+        const QString output = path(QStringLiteral("strict.docx"));
+        const FixtureDocument document
+                = FixtureDocument(Body).addStory("header", "default", paragraph("Page"));
+        const std::string written = writePackage(input.toStdString(), toStrict(document.entries()));
+        QVERIFY2(written.empty(), written.c_str());
+        try {
+            typeIntoStory(*m_automation, input.toStdString(), step.toStdString(),
+                          WordConstants::wdSeekCurrentPageHeader, Format, " Memo");
+            typeIntoStory(*m_automation, step.toStdString(), output.toStdString(),
+                          WordConstants::wdSeekCurrentPageFooter, Format, "Created footer");
+        } catch (const AutomationError &error) {
+            QFAIL(qPrintable(QStringLiteral("engine error %1: %2")
+                                     .arg(error.number())
+                                     .arg(QString::fromStdString(error.description()))));
+        }
+        QProcess unzip; // every entry, inflated
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), output});
+        QVERIFY2(unzip.waitForFinished(60000) && unzip.exitCode() == 0, "unzip -p failed");
+        const QByteArray parts = unzip.readAllStandardOutput();
+        QVERIFY(parts.contains("purl.oclc.org/ooxml/officeDocument/relationships/footer"));
+        for (const char *transitional : {"schemas.openxmlformats.org/wordprocessingml",
+                                         "schemas.openxmlformats.org/officeDocument"})
+            QVERIFY2(!parts.contains(transitional), transitional);
+
+        const LibreOfficeReading shown
+                = m_libreOffice->read(output, path(QStringLiteral("strict")));
+        QVERIFY2(shown.error.isEmpty(), qPrintable(shown.error));
+        QCOMPARE(shown.header.value_or(QString()), QStringLiteral("Page Memo"));
+        QCOMPARE(shown.footer.value_or(QString()), QStringLiteral("Created footer"));
     }
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "automationerror.h"
+
+#include <com/sun/star/uno/Exception.hpp>
+#include <rtl/ustring.hxx>
+
+#include <string>
+
+namespace uno_util {
+
+rtl::OUString toOUString(const std::string &utf8);
+std::string toUtf8(const rtl::OUString &text);
+// The file URL of a local path, made absolute against the working folder.
+rtl::OUString fileUrl(const std::string &path);
+
+// Runs one call into the suite, turning UNO exceptions into the automation error type.
+// A bridge that went away (the suite crashed or was killed) reads as the suite
+// being unavailable.
+template<typename Call>
+auto translated(const char *what, Call &&call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const AutomationError &) {
+        throw;
+    } catch (const com::sun::star::uno::Exception &error) {
+        throw AutomationError(AutomationErrors::ServerUnavailable,
+                              std::string("LibreOffice could not ") + what + ": "
+                                      + toUtf8(error.Message));
+    }
+}
+
+} // namespace uno_util
