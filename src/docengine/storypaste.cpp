@@ -251,7 +251,7 @@ Caret pasteStory(WordPackage &package, const Story &story, const Caret &caret, C
     pugi::xml_document pasted;
     if (!pasted.load_buffer(payload.storyXml.data(), payload.storyXml.size(),
                             pugi::parse_default | pugi::parse_ws_pcdata)
-        || !pasted.document_element())
+        || !pasted.document_element() || !xmlio::wellFormednessFault(pasted).empty())
         throw AutomationError(AutomationErrors::ClipboardEmpty,
                               "The clipboard holds damaged header or footer data; copy it again.");
     pugi::xml_node pastedRoot = pasted.document_element();

@@ -129,6 +129,15 @@ pugi::xml_document &WordPackage::xml(const std::string &partName)
         return it->second->document;
     auto part = std::make_unique<ParsedPart>();
     part->text = m_zip.readBytes(partName);
+    const unsigned long long cost
+            = xmlio::estimatedParseCost(part->text.data.get(), part->text.size);
+    if (m_parseCost + cost > maxParseCost)
+        throw AutomationError(
+                AutomationErrors::NotADocument,
+                fileName() + " is too large to process: " + partName + " would take about "
+                        + std::to_string(cost >> 20) + " MB of memory to edit, beyond the "
+                        + std::to_string(maxParseCost >> 20) + " MB allowed for one document.");
+    m_parseCost += cost;
     xmlio::parseInPlace(part->document, part->text.data.get(), part->text.size, fileName(),
                         partName);
     if (m_dialect == dialect::Dialect::Strict)

@@ -26,6 +26,10 @@ public:
     WordPackage(const WordPackage &) = delete;
     WordPackage &operator=(const WordPackage &) = delete;
 
+    // Most memory the parsed parts of one document may take (estimated before parsing);
+    // a document beyond it is refused rather than let exhaust the machine.
+    static constexpr unsigned long long maxParseCost = 1ull << 30;
+
     // The dialect parts are written in; parts are read into transitional names.
     dialect::Dialect dialect() const { return m_dialect; }
 
@@ -80,6 +84,7 @@ private:
     dialect::Dialect m_dialect = dialect::Dialect::Transitional;
     std::map<std::string, std::unique_ptr<ParsedPart>> m_xml;
     std::map<std::string, opc::Relationships> m_rels;
+    unsigned long long m_parseCost = 0;
     std::set<std::string> m_changedXml;
     std::set<std::string> m_changedRels;
     bool m_contentTypesChanged = false;

@@ -33,6 +33,10 @@ namespace {
                                   fileName + " is damaged: " + partName
                                           + " is not well-formed XML (" + result.description()
                                           + " at offset " + std::to_string(result.offset) + ").");
+        if (const std::string fault = wellFormednessFault(doc); !fault.empty())
+            throw AutomationError(AutomationErrors::NotADocument,
+                                  fileName + " is damaged: " + partName
+                                          + " is not well-formed XML (" + fault + ").");
         // We always write UTF-8; a declaration saying otherwise would mislead readers.
         pugi::xml_node first = doc.first_child();
         if (first.type() == pugi::node_declaration && first.attribute("encoding"))
@@ -51,6 +55,47 @@ void parseInPlace(pugi::xml_document &doc, char *xml, size_t size, const std::st
                   const std::string &partName)
 {
     checkParsed(doc, doc.load_buffer_inplace(xml, size, parseFlags), fileName, partName);
+}
+
+std::string wellFormednessFault(const pugi::xml_node &root)
+{
+    pugi::xml_node node = root;
+    while (node) {
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            for (pugi::xml_attribute later = attribute.next_attribute(); later;
+                 later = later.next_attribute()) {
+                if (std::strcmp(attribute.name(), later.name()) == 0)
+                    return std::string("attribute ") + attribute.name() + " given twice on "
+                            + node.name();
+            }
+        }
+        // Depth first, without recursion: parts nest deeply enough to matter.
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != root && !node.next_sibling())
+            node = node.parent();
+        if (!node || node == root)
+            break;
+        node = node.next_sibling();
+    }
+    return {};
+}
+
+unsigned long long estimatedParseCost(const char *xml, size_t size)
+{
+    // Each node and attribute is a record of several pointers, allocated in pages.
+    constexpr unsigned long long perNode = 96;
+    constexpr unsigned long long perAttribute = 48;
+    unsigned long long nodes = 0;
+    unsigned long long attributes = 0;
+    for (const char *c = xml; c != xml + size; ++c) {
+        nodes += *c == '<';
+        attributes += *c == '=';
+    }
+    return size + perNode * nodes + perAttribute * attributes;
 }
 
 std::string serialize(const pugi::xml_document &doc)

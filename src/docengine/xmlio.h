@@ -12,12 +12,21 @@ namespace xmlio {
 inline constexpr const char *declaration
         = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 
-// Throws AutomationError naming partName when the XML is malformed.
+// Throws AutomationError naming partName when the XML is malformed, including what the
+// parser itself lets through (an attribute given twice on one element).
 void parse(pugi::xml_document &doc, const std::string &xml, const std::string &fileName,
            const std::string &partName);
 // The same, parsing in the buffer itself, which must outlive doc.
 void parseInPlace(pugi::xml_document &doc, char *xml, size_t size, const std::string &fileName,
                   const std::string &partName);
+
+// What in the tree a strict XML reader would reject although the parser took it, or ""
+// when nothing: an element that carries the same attribute twice.
+std::string wellFormednessFault(const pugi::xml_node &root);
+
+// About how many bytes parsing in place takes, the text included: the tree of a part of
+// many small elements costs well over ten times the part.
+unsigned long long estimatedParseCost(const char *xml, size_t size);
 std::string serialize(const pugi::xml_document &doc);
 std::string serialize(const pugi::xml_node &node);
 

@@ -97,6 +97,10 @@ ZipPackage::ZipPackage(const std::string &path)
                                               : fail("could not be found"));
     if (S_ISDIR(info.st_mode))
         throw AutomationError(AutomationErrors::NotADocument, fail("is a folder, not a document"));
+    // Reading a pipe or a device would wait for a writer that may never come.
+    if (!S_ISREG(info.st_mode))
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fail("is not a regular file (a pipe, device or socket)"));
     if (::access(path.c_str(), R_OK) != 0)
         throw AutomationError(AutomationErrors::FileNotFound,
                               fail("cannot be read (permission denied)"));
@@ -275,6 +279,12 @@ std::string ZipPackage::inflateWithLibzip(long long index, const std::string &na
     if (info.size > maxInflatedEntrySize)
         throw AutomationError(AutomationErrors::NotADocument,
                               fail("holds a part that inflates beyond a sane size (" + name + ")"));
+    // Each part on its own may be fine while together they exhaust the memory.
+    if (m_inflatedTotal + info.size > maxInflatedTotal)
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fail("is too large to process: its parts inflate to more than "
+                                   + std::to_string(maxInflatedTotal >> 20) + " MB in all (at "
+                                   + name + ")"));
 
     zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
     if (!file)
@@ -295,6 +305,7 @@ std::string ZipPackage::inflateWithLibzip(long long index, const std::string &na
                 AutomationErrors::NotADocument,
                 fail("is damaged in " + name + (fileError.empty() ? "" : " (" + fileError + ")")));
     bytes.resize(size_t(n));
+    m_inflatedTotal += bytes.size();
     return bytes;
 }
 

@@ -25,6 +25,8 @@ public:
     // Largest entry we inflate. Parts we edit are XML; anything bigger is a zip bomb or
     // not a document we can process.
     static constexpr unsigned long long maxInflatedEntrySize = 256ull << 20;
+    // Largest sum of everything inflated from one package, however often parts are read.
+    static constexpr unsigned long long maxInflatedTotal = 512ull << 20;
 
     explicit ZipPackage(const std::string &path);
     ~ZipPackage();
@@ -78,4 +80,5 @@ private:
     std::map<std::string, std::string> m_written;
     std::vector<std::string> m_addedOrder;
     std::set<std::string> m_removed;
+    mutable unsigned long long m_inflatedTotal = 0;
 };

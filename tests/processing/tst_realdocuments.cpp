@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // The operations and the batch run on real .docx packages through the embedded engine.
 namespace {
 
@@ -253,7 +255,7 @@ private slots:
         auto badFooter = documentWith("Page", "Foot");
         badFooter["word/footer1.xml"].replace(badFooter["word/footer1.xml"].rfind("</w:ftr>"), 8,
                                               "</w:ftr");
-        // Without a header one is made, in the styles' Header style.
+        // The template's styled header needs the document's styles.
         auto badStyles = documentWith("", "Foot");
         badStyles["word/styles.xml"].replace(badStyles["word/styles.xml"].rfind("</w:styles>"), 11,
                                              "</w:stylez>");
@@ -269,13 +271,23 @@ private slots:
         const QString styles = "a.docx is damaged: word/styles.xml is not well-formed XML";
         const QString footer = "a.docx is damaged: word/footer1.xml is not well-formed XML";
         const QString sizes = "a.docx is damaged";
+        auto twice = documentWith("Page", "Foot");
+        auto &twiceHeader = twice["word/header1.xml"];
+        twiceHeader.replace(twiceHeader.find("<w:p>"), 5, R"(<w:p w:rsidR="1" w:rsidR="2">)");
+        // Empty paragraphs: small on disk, a tree of gigabytes once parsed.
+        auto bomb = documentWith("Page", "Foot");
+        std::string paragraphs;
+        paragraphs.reserve(6 * 12'000'000);
+        for (int i = 0; i < 12'000'000; ++i)
+            paragraphs += "<w:p/>";
+        auto &body = bomb["word/document.xml"];
+        body.insert(body.find("<w:body>") + 8, paragraphs);
+        paragraphs = {};
         QTest::newRow("header part, add") << packaged(badHeader) << text << false << text << header;
         QTest::newRow("header part, clear")
                 << packaged(badHeader) << text << true << text << header;
         QTest::newRow("header part, template")
                 << packaged(badHeader) << tpl << true << text << header;
-        QTest::newRow("styles, header made")
-                << packaged(badStyles) << text << false << text << styles;
         QTest::newRow("styles, template") << packaged(badStyles) << tpl << true << none << styles;
         QTest::newRow("footer part, footer only")
                 << packaged(badFooter) << none << false << text << footer;
@@ -283,6 +295,13 @@ private slots:
                 << lyingDirectory << text << false << text << sizes;
         QTest::newRow("both headers lie about a size")
                 << lyingHeaders << text << true << text << sizes;
+        QTest::newRow("attribute given twice")
+                << packaged(twice) << text << false << text
+                << "a.docx is damaged: word/header1.xml is not well-formed XML (attribute w:rsidR "
+                   "given twice on w:p).";
+        QTest::newRow("empty paragraphs by the million")
+                << packaged(bomb) << text << false << text
+                << "a.docx is too large to process: word/document.xml would take about";
     }
 
     void damagedDocumentIsReportedOnceAndLeftUnwritten()
@@ -295,8 +314,11 @@ private slots:
         QTemporaryDir work;
         const QString source = work.filePath("a.docx");
         fixture::writeFile(source.toStdString(), package.toStdString());
-        fixture::write(documentWith("Template header", ""),
-                       work.filePath("template.docx").toStdString());
+        auto tpl = fixture::document(paragraph("Body") + sect);
+        fixture::addStory(tpl, "header", "default",
+                          R"(<w:p><w:pPr><w:pStyle w:val="Header"/></w:pPr><w:r><w:t>Template)"
+                          R"( header</w:t></w:r></w:p>)");
+        fixture::write(tpl, work.filePath("template.docx").toStdString());
 
         Options options;
         options.header = StorySource(header);
@@ -319,6 +341,50 @@ private slots:
         QCOMPARE(shown.last(), QString("Done."));
         QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"a.docx", "template.docx"}));
+    }
+
+    // What the template's parser tolerates but strict readers reject never reaches a
+    // document: the template is reported, the documents keep their header.
+    void templateThatIsNotWellFormedIsRefused()
+    {
+        QTemporaryDir work;
+        auto tpl = documentWith("Letterhead", "");
+        auto &header = tpl["word/header1.xml"];
+        header.replace(header.find("<w:t "), 5, R"(<w:t w:x="1" w:x="2" )");
+        fixture::write(tpl, work.filePath("template.docx").toStdString());
+        const QString source = work.filePath("a.docx");
+        fixture::write(documentWith("Mine", "Foot"), source.toStdString());
+
+        Options options;
+        options.header = StorySource::Template;
+        options.templateFile = work.filePath("template.docx");
+        options.overwriteMode = true;
+        Listing list;
+        list.paths = {source};
+        SilentView view;
+        BatchRun batch(*m_engine, m_word1, m_clipboard, m_dialogs, view);
+        QVERIFY(!batch.PushButton9_Click(options, list).everyDocumentWritten());
+        QCOMPARE(m_dialogs.texts(),
+                 QStringList({"template.docx is corrupted or is not correct Word document. "
+                              "template.docx is damaged: word/header1.xml is not well-formed XML "
+                              "(attribute w:x given twice on w:t).",
+                              "Done."}));
+        QCOMPARE(storyText(source.toStdString(), "header"), std::string("Mine"));
+        QCOMPARE(storyText(source.toStdString(), "footer"), std::string("Foot"));
+    }
+
+    // Reading a pipe would wait for ever for a writer.
+    void specialFileIsRefusedAtOnce()
+    {
+        QTemporaryDir work;
+        const QString fifo = work.filePath("f.docx");
+        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        const EditOutcome outcome = m_word1.AddHeaderToFile(fifo, "X", fifo);
+        QVERIFY(outcome.abandoned);
+        QCOMPARE(m_dialogs.texts(),
+                 QStringList{"f.docx is corrupted or is not correct Word document. f.docx is not "
+                             "a regular file (a pipe, device or socket)."});
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     }
 
     // A logo, a page-number field and a table travel from the template's header.
