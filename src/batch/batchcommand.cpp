@@ -169,6 +169,22 @@ private:
     FixedTextFormat m_footerFormat;
 };
 
+// The first document whose result would replace the document itself: the output folder
+// is its folder, or the result's path leads to it through a link. Real paths are compared.
+QString firstOverwrittenOriginal(const BatchCommand &command, const QStringList &documents)
+{
+    const QDir folder(absolute(command.outputFolder));
+    for (const QString &document : documents) {
+        const QFileInfo source(document);
+        const QFileInfo result(folder.filePath(source.fileName()));
+        const QString sourceFolder = QFileInfo(source.absolutePath()).canonicalFilePath();
+        if (sourceFolder == QFileInfo(folder.path()).canonicalFilePath()
+            || (result.exists() && result.canonicalFilePath() == source.canonicalFilePath()))
+            return document;
+    }
+    return {};
+}
+
 } // namespace
 
 int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Clipboard &clipboard,
@@ -186,6 +202,18 @@ int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Cli
 
     PathList list;
     const bool allFound = gatherDocuments(command, reporter, list.paths);
+    if (!command.overwrite) {
+        if (const QString original = firstOverwrittenOriginal(command, list.paths);
+            !original.isEmpty()) {
+            ShowMessage(reporter,
+                        QStringLiteral("The output folder %1 holds %2 itself (directly or through "
+                                       "a link): its results would overwrite the originals. "
+                                       "Choose another output folder, or use --overwrite to "
+                                       "change the originals.")
+                                .arg(absolute(command.outputFolder), original));
+            return ExitStatus::BadUsage;
+        }
+    }
 
     CommandJobOptions options(command,
                               resolveFormat(command.header, Story::Header, settings, reporter),

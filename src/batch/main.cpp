@@ -5,6 +5,7 @@
 #include "officesuite.h"
 #include "qsettingsbackend.h"
 #include "settingsstore.h"
+#include "suitebackend.h"
 #include "terminal.h"
 #include "terminalreporter.h"
 
@@ -31,12 +32,21 @@ int main(int argc, char *argv[])
     // A clipboard of the process's own: a run must not disturb, or be disturbed by, the
     // desktop's clipboard.
     MemoryClipboard clipboard;
-    // Word packages go to the engine; binary 97-2003, RTF and OpenDocument text to LibreOffice.
-    const auto automation
-            = std::make_unique<OfficeSuiteAutomation>(createEngineAutomation(clipboard), clipboard);
+    // Word packages go to the engine; binary 97-2003, RTF and OpenDocument text to LibreOffice,
+    // one process for the run, which parallel workers share.
+    const std::shared_ptr<SuiteBackend> suite = OfficeSuiteAutomation::createSharedSuite();
+    const auto automation = std::make_unique<OfficeSuiteAutomation>(
+            createEngineAutomation(clipboard), clipboard, suite);
     QSettingsBackend settingsBackend;
     const SettingsStore settings(settingsBackend);
     TerminalReporter reporter(stderr, stderrIsTerminal(), terminalColumns());
-    return RunBatchCommand(parsed.command, *automation, clipboard, settings, reporter,
-                           createEngineAutomation);
+    const AutomationFactory makeAutomation
+            = [&suite](Clipboard &own) -> std::unique_ptr<WordAutomation> {
+        return std::make_unique<OfficeSuiteAutomation>(createEngineAutomation(own), own, suite);
+    };
+    const int status = RunBatchCommand(parsed.command, *automation, clipboard, settings, reporter,
+                                       makeAutomation);
+    if (suite)
+        suite->endRun();
+    return status;
 }

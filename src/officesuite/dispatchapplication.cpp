@@ -14,9 +14,10 @@ std::string fileNameOf(const std::string &path)
 } // namespace
 
 DispatchApplication::DispatchApplication(std::unique_ptr<WordApplication> engine,
-                                         SuiteBackend *suite)
+                                         SuiteBackend *suite, Clipboard &clipboard)
     : m_engine(std::move(engine))
     , m_suite(suite)
+    , m_clipboard(clipboard)
 {
 }
 
@@ -97,7 +98,7 @@ WordDocument &DispatchApplication::Open(const std::string &path)
                                       + ": LibreOffice is needed for that format, and this "
                                         "program was built without LibreOffice support.");
     if (!m_suiteDocuments)
-        m_suiteDocuments = m_suite->documentSet();
+        m_suiteDocuments = m_suite->documentSet(m_clipboard);
     WordDocument &document = m_suiteDocuments->open(path, format);
     m_active = &document;
     m_activeIsSuite = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clipboard.h"
 #include "wordautomation.h"
 
 #include <memory>
@@ -13,7 +14,8 @@ class DispatchApplication : public WordApplication, public WordDocuments
 {
 public:
     // suite may be null: this build cannot drive LibreOffice.
-    DispatchApplication(std::unique_ptr<WordApplication> engine, SuiteBackend *suite);
+    DispatchApplication(std::unique_ptr<WordApplication> engine, SuiteBackend *suite,
+                        Clipboard &clipboard);
     ~DispatchApplication() override;
 
     std::string Name() override;
@@ -29,6 +31,7 @@ public:
 private:
     std::unique_ptr<WordApplication> m_engine;
     SuiteBackend *m_suite;
+    Clipboard &m_clipboard;
     std::unique_ptr<SuiteDocumentSet> m_suiteDocuments;
     WordDocument *m_active = nullptr;
     bool m_activeIsSuite = false;

@@ -3,16 +3,32 @@
 #include "dispatchapplication.h"
 #include "suitebackend.h"
 
+std::shared_ptr<SuiteBackend> OfficeSuiteAutomation::createSharedSuite(OfficeSuiteOptions options)
+{
+#ifdef FOLIOQUILL_HAVE_UNO_BRIDGE
+    return createUnoSuiteBackend(std::move(options));
+#else
+    (void)options;
+    return nullptr;
+#endif
+}
+
 OfficeSuiteAutomation::OfficeSuiteAutomation(std::unique_ptr<WordAutomation> engine,
                                              Clipboard &clipboard, OfficeSuiteOptions options)
     : m_engine(std::move(engine))
+    , m_clipboard(clipboard)
+    , m_suite(createSharedSuite(std::move(options)))
 {
-#ifdef FOLIOQUILL_HAVE_UNO_BRIDGE
-    m_suite = createUnoSuiteBackend(clipboard, std::move(options));
-#else
-    (void)clipboard;
-    (void)options;
-#endif
+}
+
+OfficeSuiteAutomation::OfficeSuiteAutomation(std::unique_ptr<WordAutomation> engine,
+                                             Clipboard &clipboard,
+                                             std::shared_ptr<SuiteBackend> sharedSuite)
+    : m_engine(std::move(engine))
+    , m_clipboard(clipboard)
+    , m_suite(std::move(sharedSuite))
+    , m_ownsSuite(false)
+{
 }
 
 OfficeSuiteAutomation::~OfficeSuiteAutomation() = default;
@@ -28,7 +44,8 @@ bool OfficeSuiteAutomation::built()
 
 std::unique_ptr<WordApplication> OfficeSuiteAutomation::createApplication()
 {
-    return std::make_unique<DispatchApplication>(m_engine->createApplication(), m_suite.get());
+    return std::make_unique<DispatchApplication>(m_engine->createApplication(), m_suite.get(),
+                                                 m_clipboard);
 }
 
 std::unique_ptr<WordApplication> OfficeSuiteAutomation::attachToRunning()
@@ -38,7 +55,7 @@ std::unique_ptr<WordApplication> OfficeSuiteAutomation::attachToRunning()
 
 void OfficeSuiteAutomation::endRun()
 {
-    if (m_suite)
+    if (m_suite && m_ownsSuite)
         m_suite->endRun();
     m_engine->endRun();
 }

@@ -27,6 +27,12 @@ class OfficeSuiteAutomation : public WordAutomation
 public:
     OfficeSuiteAutomation(std::unique_ptr<WordAutomation> engine, Clipboard &clipboard,
                           OfficeSuiteOptions options = {});
+    // One LibreOffice shared with other automation objects (parallel workers, each with
+    // its own engine and clipboard). endRun() leaves a shared suite running; it ends with
+    // the last of them.
+    OfficeSuiteAutomation(std::unique_ptr<WordAutomation> engine, Clipboard &clipboard,
+                          std::shared_ptr<SuiteBackend> sharedSuite);
+    static std::shared_ptr<SuiteBackend> createSharedSuite(OfficeSuiteOptions options = {});
     ~OfficeSuiteAutomation() override;
 
     std::unique_ptr<WordApplication> createApplication() override;
@@ -40,5 +46,7 @@ public:
 
 private:
     std::unique_ptr<WordAutomation> m_engine;
-    std::unique_ptr<SuiteBackend> m_suite;
+    Clipboard &m_clipboard;
+    std::shared_ptr<SuiteBackend> m_suite;
+    bool m_ownsSuite = true;
 };

@@ -23,7 +23,8 @@ class SuiteBackend
 {
 public:
     virtual ~SuiteBackend() = default;
-    virtual std::unique_ptr<SuiteDocumentSet> documentSet() = 0;
+    // Copy and Paste of the set's documents go through clipboard.
+    virtual std::unique_ptr<SuiteDocumentSet> documentSet(Clipboard &clipboard) = 0;
     // Ends the suite's process, if one runs; the next document starts a new one.
     virtual void endRun() = 0;
     // How many times the process was started, for tests and benchmarks.
@@ -33,5 +34,4 @@ public:
 struct OfficeSuiteOptions;
 
 // LibreOffice through its UNO bridge; only in builds with its SDK.
-std::unique_ptr<SuiteBackend> createUnoSuiteBackend(Clipboard &clipboard,
-                                                    OfficeSuiteOptions options);
+std::unique_ptr<SuiteBackend> createUnoSuiteBackend(OfficeSuiteOptions options);

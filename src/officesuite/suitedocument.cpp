@@ -59,8 +59,10 @@ T propertyOr(const uno::Reference<beans::XPropertySet> &set, const char *name, T
 
 } // namespace
 
-SuiteDocument::SuiteDocument(SuiteSession &session, const std::string &path, DocumentFormat format)
+SuiteDocument::SuiteDocument(SuiteSession &session, Clipboard &clipboard, const std::string &path,
+                             DocumentFormat format)
     : m_session(session)
+    , m_clipboard(clipboard)
     , m_name(fileNameOf(path))
 {
     const uno::Reference<frame::XDesktop2> desktop = session.desktop(m_name, format);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clipboard.h"
 #include "documentformat.h"
 #include "wordautomation.h"
 
@@ -20,7 +21,8 @@ class SuiteSession;
 class SuiteDocument : public WordDocument, public WordWindow, public WordPane, public WordView
 {
 public:
-    SuiteDocument(SuiteSession &session, const std::string &path, DocumentFormat format);
+    SuiteDocument(SuiteSession &session, Clipboard &clipboard, const std::string &path,
+                  DocumentFormat format);
     ~SuiteDocument() override;
 
     // Discards unsaved changes; later calls throw.
@@ -45,6 +47,7 @@ public:
     void setSeekView(int view) override;
 
     SuiteSession &session() { return m_session; }
+    Clipboard &clipboard() { return m_clipboard; }
     const std::string &name() const { return m_name; }
     const com::sun::star::uno::Reference<com::sun::star::frame::XModel> &model() const
     {
@@ -58,6 +61,7 @@ private:
     com::sun::star::uno::Reference<com::sun::star::beans::XPropertySet> settings();
 
     SuiteSession &m_session;
+    Clipboard &m_clipboard;
     std::string m_name;
     long m_generation = 0;
     rtl::OUString m_filter;

@@ -3,8 +3,9 @@
 #include "suitedocument.h"
 #include "suitesession.h"
 
-UnoDocumentSet::UnoDocumentSet(std::shared_ptr<SuiteSession> session)
+UnoDocumentSet::UnoDocumentSet(std::shared_ptr<SuiteSession> session, Clipboard &clipboard)
     : m_session(std::move(session))
+    , m_clipboard(clipboard)
 {
 }
 
@@ -15,7 +16,7 @@ UnoDocumentSet::~UnoDocumentSet()
 
 WordDocument &UnoDocumentSet::open(const std::string &path, DocumentFormat format)
 {
-    m_documents.push_back(std::make_unique<SuiteDocument>(*m_session, path, format));
+    m_documents.push_back(std::make_unique<SuiteDocument>(*m_session, m_clipboard, path, format));
     return *m_documents.back();
 }
 

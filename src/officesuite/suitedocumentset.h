@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clipboard.h"
 #include "suitebackend.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ class SuiteSession;
 class UnoDocumentSet : public SuiteDocumentSet
 {
 public:
-    explicit UnoDocumentSet(std::shared_ptr<SuiteSession> session);
+    UnoDocumentSet(std::shared_ptr<SuiteSession> session, Clipboard &clipboard);
     ~UnoDocumentSet() override;
 
     WordDocument &open(const std::string &path, DocumentFormat format) override;
@@ -20,5 +21,6 @@ public:
 
 private:
     std::shared_ptr<SuiteSession> m_session;
+    Clipboard &m_clipboard;
     std::vector<std::unique_ptr<SuiteDocument>> m_documents;
 };

@@ -244,7 +244,7 @@ void SuiteSelection::Copy()
         const uno::Reference<datatransfer::XTransferableSupplier> supplier(
                 m_document.model()->getCurrentController(), uno::UNO_QUERY_THROW);
         const std::string token = m_document.session().keepTransfer(supplier->getTransferable());
-        m_document.session().clipboard().setData(
+        m_document.clipboard().setData(
                 {{SuiteTransferMime, token},
                  {ClipboardMime::PlainText, uno_util::toUtf8(range->getString())}});
     });
@@ -255,7 +255,7 @@ void SuiteSelection::Paste()
     call("paste", [&] {
         if (m_wholeStory)
             clearStory();
-        Clipboard &clipboard = m_document.session().clipboard();
+        Clipboard &clipboard = m_document.clipboard();
         const std::optional<std::string> token = clipboard.data(SuiteTransferMime);
         const uno::Reference<datatransfer::XTransferable> data = token
                 ? m_document.session().transfer(*token)

@@ -23,13 +23,13 @@ std::string installedProgram()
 class UnoSuiteBackend : public SuiteBackend
 {
 public:
-    UnoSuiteBackend(Clipboard &clipboard, OfficeSuiteOptions options)
-        : m_session(std::make_shared<SuiteSession>(clipboard, std::move(options)))
+    explicit UnoSuiteBackend(OfficeSuiteOptions options)
+        : m_session(std::make_shared<SuiteSession>(std::move(options)))
     {
     }
-    std::unique_ptr<SuiteDocumentSet> documentSet() override
+    std::unique_ptr<SuiteDocumentSet> documentSet(Clipboard &clipboard) override
     {
-        return std::make_unique<UnoDocumentSet>(m_session);
+        return std::make_unique<UnoDocumentSet>(m_session, clipboard);
     }
     void endRun() override { m_session->end(); }
     int starts() const override { return m_session->starts(); }
@@ -40,15 +40,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<SuiteBackend> createUnoSuiteBackend(Clipboard &clipboard,
-                                                    OfficeSuiteOptions options)
+std::unique_ptr<SuiteBackend> createUnoSuiteBackend(OfficeSuiteOptions options)
 {
-    return std::make_unique<UnoSuiteBackend>(clipboard, std::move(options));
+    return std::make_unique<UnoSuiteBackend>(std::move(options));
 }
 
-SuiteSession::SuiteSession(Clipboard &clipboard, OfficeSuiteOptions options)
-    : m_clipboard(clipboard)
-    , m_options(std::move(options))
+SuiteSession::SuiteSession(OfficeSuiteOptions options)
+    : m_options(std::move(options))
     , m_watchdog([this] { killHung(); })
 {
     if (m_options.program.empty())

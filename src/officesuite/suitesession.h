@@ -1,7 +1,6 @@
 #pragma once
 
 #include "automationerror.h"
-#include "clipboard.h"
 #include "documentformat.h"
 #include "officesuite.h"
 #include "unoutil.h"
@@ -21,12 +20,12 @@ class SuiteBackend;
 
 // Everything the documents of one automation object share: the LibreOffice process
 // (started on first need, restarted after a crash), the watchdog that kills it when a
-// call hangs, the clipboard and what was copied inside the suite. Safe to use from
+// call hangs, and what was copied inside the suite. Safe to use from
 // several threads: the bridge serialises calls, the start is done once under a lock.
 class SuiteSession
 {
 public:
-    SuiteSession(Clipboard &clipboard, OfficeSuiteOptions options);
+    explicit SuiteSession(OfficeSuiteOptions options);
     ~SuiteSession();
 
     // The running suite's desktop, starting the suite when none runs. The name and format
@@ -51,7 +50,6 @@ public:
 
     void end();
     int starts() const { return m_starts; }
-    Clipboard &clipboard() { return m_clipboard; }
 
     // What a Copy inside the suite took; the clipboard carries only a token for it.
     std::string
@@ -64,7 +62,6 @@ private:
     AutomationError explainFailure(const std::string &fileName, const AutomationError &error);
     void killHung();
 
-    Clipboard &m_clipboard;
     OfficeSuiteOptions m_options;
     mutable std::mutex m_startMutex;
     std::mutex m_processMutex; // guards m_process against the watchdog's kill

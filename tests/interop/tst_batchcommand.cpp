@@ -202,6 +202,28 @@ private slots:
                      QVariant(12.0));
     }
 
+    // The originals stay as they were, whichever way the output folder names their folder.
+    void outputFolderHoldingTheOriginalsIsRefused_data()
+    {
+        QTest::addColumn<QString>("outputFolder");
+        QTest::newRow("the same folder") << "docs";
+        QTest::newRow("the same folder, spelled another way") << "./docs/../docs/";
+        QTest::newRow("a link to it") << "docs-link";
+    }
+
+    void outputFolderHoldingTheOriginalsIsRefused()
+    {
+        QFETCH(QString, outputFolder);
+        QFile::link(m_dir.filePath("docs"), m_dir.filePath("docs-link"));
+        const auto before = hashes(m_dir.filePath("docs"));
+        const Run run = batch({"--header-text", "H", "--no-footer", "--output-folder", outputFolder,
+                               "docs/a.docx"});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.messages.contains("would overwrite the originals"), qPrintable(run.messages));
+        QVERIFY(run.messages.contains(m_dir.filePath("docs/a.docx")));
+        QCOMPARE(hashes(m_dir.filePath("docs")), before);
+    }
+
     void badUsageExitsWithTwo()
     {
         QCOMPARE(batch({"--header-text", "H", "--no-footer", "good.docx"}).exitCode, 2);
