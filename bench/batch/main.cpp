@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "engine.h"
 #include "memoryclipboard.h"
+#include "runmessages.h"
 #include "textformat.h"
 #include "word1.h"
 
@@ -43,6 +44,7 @@ public:
     void setProgressText(const QString &) override { }
     void setBusyPointer(bool) override { }
     void processEvents() override { QCoreApplication::processEvents(); }
+    void showSummary(const RunReport &) override { }
 };
 
 class Options : public JobOptions
@@ -60,6 +62,7 @@ public:
     }
     QString templatePath(Story) override { return {}; }
     bool clearFirst(Story) override { return false; }
+    bool startOnNewLine(Story) override { return false; }
     TextFormat textFormat(Story) override { return {}; }
     bool saveToFolder() override { return true; }
     bool overwrite() override { return false; }
@@ -131,8 +134,9 @@ double processingRound(const QStringList &documents, const QString &outFolder)
     QuietView view;
     FixedTextFormat headerFormat;
     FixedTextFormat footerFormat;
-    Word1 word1(*automation, clipboard, dialogs, headerFormat, footerFormat);
-    BatchRun batch(*automation, word1, clipboard, dialogs, view);
+    RunMessages messages(dialogs);
+    Word1 word1(*automation, clipboard, messages, headerFormat, footerFormat);
+    BatchRun batch(*automation, word1, clipboard, messages, view);
     Options options(outFolder);
     Paths list(documents);
     QElapsedTimer timer;

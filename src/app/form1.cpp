@@ -10,6 +10,8 @@
 #include "maker.h"
 #include "messages.h"
 #include "reportingprocedure.h"
+#include "runmessages.h"
+#include "runsummarydialog.h"
 #include "settingsstore.h"
 #include "windowpointer.h"
 #include "wordconnection.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,10 +67,11 @@ Form1::Form1(Form1Services services, Form1Environment environment, QWidget *pare
             = std::make_unique<FormatDialogHost>(FormatDialogTwin::header(), formatServices, this);
     m_footerFormat
             = std::make_unique<FormatDialogHost>(FormatDialogTwin::footer(), formatServices, this);
-    m_word1 = std::make_unique<Word1>(services.automation, services.clipboard, services.dialogs,
+    m_runMessages = std::make_unique<RunMessages>(services.dialogs);
+    m_word1 = std::make_unique<Word1>(services.automation, services.clipboard, *m_runMessages,
                                       *m_headerFormat, *m_footerFormat);
     m_batch = std::make_unique<BatchRun>(services.automation, *m_word1, services.clipboard,
-                                         services.dialogs, *this, m_environment.batch);
+                                         *m_runMessages, *this, m_environment.batch);
 
     m_list->setBusyTest([this] { return isBusy(); });
     m_list->setHoverRule([this] { applyHoverRule(); });
@@ -77,7 +81,11 @@ Form1::Form1(Form1Services services, Form1Environment environment, QWidget *pare
     connectHandlers();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The list outlives this part of the window and empties itself on the way out.
+    disconnect(m_list->model(), nullptr, this, nullptr);
+}
 
 void Form1::connectHandlers()
 {
@@ -101,6 +109,17 @@ void Form1::connectHandlers()
     connect(m_option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
     connect(m_option3, &QRadioButton::clicked, this, &Form1::Option3_Click);
     connect(m_text5, &QLineEdit::textChanged, this, &Form1::Text5_Change);
+    connect(m_stop, &QPushButton::clicked, this, &Form1::stopClicked);
+    m_pointer->setOnHover(m_stop, WindowPointer::Custom);
+    connect(m_check3, &QCheckBox::toggled, this,
+            [this](bool on) { storeNewLineChoice(SettingsKeys::HeaderNewLine, on); });
+    connect(m_check4, &QCheckBox::toggled, this,
+            [this](bool on) { storeNewLineChoice(SettingsKeys::FooterNewLine, on); });
+    QAbstractItemModel *entries = m_list->model();
+    connect(entries, &QAbstractItemModel::rowsInserted, this, &Form1::showListCount);
+    connect(entries, &QAbstractItemModel::rowsRemoved, this, &Form1::showListCount);
+    connect(entries, &QAbstractItemModel::modelReset, this, &Form1::showListCount);
+    showListCount();
 
     for (QWidget *plain : std::initializer_list<QWidget *>{this, m_frame1, m_frame2, m_frame3,
                                                            m_frame5, m_option1, m_text5})
@@ -138,8 +157,38 @@ bool Form1::Form_Load()
     procedure.step(124, [&] {
         m_text5->setText(store.value(SettingsKeys::OutputFolder, m_environment.desktopFolder));
     });
+    restoreNewLineChoices();
     m_services.intakes.acceptDrops(*m_list);
     return CheckWordInstalled(m_services.automation, m_services.dialogs);
+}
+
+void Form1::restoreNewLineChoices()
+{
+    // Each is independent of the classic start-up steps; a bad stored text reads as off.
+    const auto stored = [this](const QString &key) {
+        try {
+            return textToBool(m_services.settings.value(key, QStringLiteral("False")));
+        } catch (...) {
+            return false;
+        }
+    };
+    m_check3->setChecked(stored(SettingsKeys::HeaderNewLine));
+    m_check4->setChecked(stored(SettingsKeys::FooterNewLine));
+}
+
+void Form1::storeNewLineChoice(const QString &key, bool checked)
+{
+    try {
+        m_services.settings.save(key, checked ? QStringLiteral("True") : QStringLiteral("False"));
+    } catch (...) {
+    }
+}
+
+void Form1::showListCount()
+{
+    const int count = m_list->count();
+    m_listCount->setText(count == 1 ? QStringLiteral("1 document")
+                                    : QStringLiteral("%1 documents").arg(count));
 }
 
 void Form1::loadSkin()
@@ -280,10 +329,27 @@ void Form1::PushButton8_Click()
 
 void Form1::PushButton9_Click()
 {
+    if (m_batch->isRunning())
+        return;
+    setRunning(true);
     m_batch->PushButton9_Click(*this, *this);
-    // Closed while the run showed its last messages, after its last yield.
-    if (m_closing && !m_batch->isRunning())
-        QCoreApplication::quit();
+    setRunning(false);
+    // The window was closed during the run, which then stopped.
+    if (m_closing && m_environment.endProgram)
+        m_environment.endProgram();
+}
+
+void Form1::setRunning(bool running)
+{
+    m_stop->setEnabled(running);
+    m_pushButtons[9]->setEnabled(!running);
+}
+
+void Form1::stopClicked()
+{
+    m_batch->requestStop();
+    m_stop->setEnabled(false);
+    m_progressBar1->setCaption(QStringLiteral("Stopping after this document..."));
 }
 
 void Form1::PushButton10_Click()
@@ -371,6 +437,11 @@ TextFormat Form1::textFormat(Story story)
     return ReadTextFormat(story == Story::Header ? *m_headerFormat : *m_footerFormat);
 }
 
+bool Form1::startOnNewLine(Story story)
+{
+    return (story == Story::Header ? m_check3 : m_check4)->isChecked();
+}
+
 bool Form1::saveToFolder()
 {
     return m_option2->isChecked();
@@ -414,17 +485,33 @@ void Form1::setBusyPointer(bool busy)
 void Form1::processEvents()
 {
     QCoreApplication::processEvents();
-    // Closing the window ends the program at once, also in the middle of a run: a run
-    // yields only between whole word-processor operations, so no document is left half
-    // written.
-    if (m_closing && m_environment.endProgram)
-        m_environment.endProgram();
+}
+
+void Form1::showSummary(const RunReport &report)
+{
+    if (m_closing)
+        return;
+    // Window-modal and not waited for: the run ends while the user reads it.
+    auto *summary = new RunSummaryDialog(report, m_services.dialogs, this);
+    summary->setAttribute(Qt::WA_DeleteOnClose);
+    summary->open();
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    m_closing = true;
-    if (!isRunning())
+    if (!isRunning()) {
+        event->accept();
         QCoreApplication::quit();
+        return;
+    }
+    // A run yields only between whole documents; it stops after the current one and the
+    // program ends then, so no document is left half written.
+    event->ignore();
+    if (m_closing
+        || !AskYesNo(m_services.dialogs,
+                     QStringLiteral("A run is going on. Stop it after the current document "
+                                    "and close Folioquill?")))
+        return;
+    m_closing = true;
+    stopClicked();
 }

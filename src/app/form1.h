@@ -10,7 +10,8 @@
 #include <QString>
 #include <QWidget>
 
-#include <cstdlib>
+#include <QCoreApplication>
+
 #include <functional>
 #include <memory>
 
@@ -22,10 +23,12 @@ class FormatDialogHost;
 class Form1Intakes;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class RunMessages;
 class SettingsStore;
 class WindowPointer;
 class WordAutomation;
@@ -49,8 +52,8 @@ struct Form1Environment
     QString desktopFolder;
     PathStyle pathStyle = nativePathStyle();
     BatchEnvironment batch;
-    // Ends the program when the window is closed during a batch run.
-    std::function<void()> endProgram = [] { std::exit(0); };
+    // Ends the program when the window was closed during a batch run, once the run stopped.
+    std::function<void()> endProgram = [] { QCoreApplication::quit(); };
 };
 
 // The main window: the document list, the header, footer and save options, and the
@@ -101,12 +104,15 @@ public:
     void Option2_Click();
     void Option3_Click();
     void Text5_Change();
+    // "Stop": ends the run after the current document.
+    void stopClicked();
 
     // JobOptions
     StorySource source(Story story) override;
     QString text(Story story) override;
     QString templatePath(Story story) override;
     bool clearFirst(Story story) override;
+    bool startOnNewLine(Story story) override;
     TextFormat textFormat(Story story) override;
     bool saveToFolder() override;
     bool overwrite() override;
@@ -121,6 +127,7 @@ public:
     void setProgressText(const QString &text) override;
     void setBusyPointer(bool busy) override;
     void processEvents() override;
+    void showSummary(const RunReport &report) override;
 
     // BusyPointer, for the folder intake
     void setBusy(bool busy) override { setBusyPointer(busy); }
@@ -142,6 +149,10 @@ private:
     void browseForTemplate(const ReportLocation &location, QLineEdit *box);
     void saveOptionClicked();
     void openFormat(const ReportLocation &location, FormatDialogHost &host);
+    void restoreNewLineChoices();
+    void storeNewLineChoice(const QString &key, bool checked);
+    void showListCount();
+    void setRunning(bool running);
 
     Form1Services m_services;
     Form1Environment m_environment;
@@ -149,6 +160,7 @@ private:
     WindowPointer *m_pointer = nullptr;
     std::unique_ptr<FormatDialogHost> m_headerFormat;
     std::unique_ptr<FormatDialogHost> m_footerFormat;
+    std::unique_ptr<RunMessages> m_runMessages;
     std::unique_ptr<Word1> m_word1;
     std::unique_ptr<BatchRun> m_batch;
     bool m_closing = false;
@@ -171,6 +183,10 @@ private:
     QLineEdit *m_text5 = nullptr;
     QCheckBox *m_check1 = nullptr;
     QCheckBox *m_check2 = nullptr;
+    QCheckBox *m_check3 = nullptr; // start the header text on a new line
+    QCheckBox *m_check4 = nullptr; // start the footer text on a new line
+    QLabel *m_listCount = nullptr;
+    QPushButton *m_stop = nullptr;
     CaptionedProgressBar *m_progressBar1 = nullptr;
     QPushButton *m_pushButtons[12] = {}; // 1 to 11
 };

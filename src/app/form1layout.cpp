@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -109,12 +110,12 @@ void Form1::buildControls()
 
     QPushButton *const *buttons = m_pushButtons;
     QList<QWidget *> tabOrder{m_list, buttons[3], buttons[6], buttons[7], buttons[8]};
-    tabOrder << m_option1 << m_text1 << m_option5 << m_text3 << buttons[1] << m_check1
+    tabOrder << m_option1 << m_text1 << m_option5 << m_text3 << buttons[1] << m_check1 << m_check3
              << buttons[4];
-    tabOrder << m_option4 << m_text2 << m_option6 << m_text4 << buttons[2] << m_check2
+    tabOrder << m_option4 << m_text2 << m_option6 << m_text4 << buttons[2] << m_check2 << m_check4
              << buttons[5];
     tabOrder << m_option3 << m_option2 << m_text5 << buttons[10];
-    tabOrder << buttons[9] << buttons[11];
+    tabOrder << buttons[9] << m_stop << buttons[11];
     chainTabOrder(tabOrder);
     tabToSelectedOption({m_option1, m_option5});
     tabToSelectedOption({m_option4, m_option6});
@@ -130,6 +131,8 @@ QWidget *Form1::buildListColumn()
     layout->setContentsMargins(0, 0, 0, 0);
     m_list = new DocumentListView(column);
     layout->addWidget(m_list, 1);
+    m_listCount = named(new QLabel(column), "ListCount");
+    layout->addWidget(m_listCount);
 
     auto *buttons = new QGridLayout;
     buttons->addWidget(m_pushButtons[3], 0, 0);
@@ -163,6 +166,14 @@ QGroupBox *Form1::buildStoryFrame(Story story)
                                                : QStringLiteral("Clear existin&g footer first"),
                                       frame),
                         isHeader ? "Check1" : "Check2");
+    auto *newLine = named(new QCheckBox(isHeader ? QStringLiteral("Start on a &new line")
+                                                 : QStringLiteral("Start on a ne&w line"),
+                                        frame),
+                          isHeader ? "Check3" : "Check4");
+    newLine->setToolTip(isHeader ? QStringLiteral("Put the typed text in a paragraph of its own "
+                                                  "under the existing header")
+                                 : QStringLiteral("Put the typed text in a paragraph of its own "
+                                                  "under the existing footer"));
     QPushButton *browse = m_pushButtons[isHeader ? 1 : 2];
     QPushButton *format = m_pushButtons[isHeader ? 4 : 5];
     browse->setParent(frame);
@@ -175,6 +186,7 @@ QGroupBox *Form1::buildStoryFrame(Story story)
     pathRow->addWidget(browse);
     auto *bottomRow = new QHBoxLayout;
     bottomRow->addWidget(clear);
+    bottomRow->addWidget(newLine);
     bottomRow->addStretch(1);
     bottomRow->addWidget(format);
 
@@ -190,6 +202,7 @@ QGroupBox *Form1::buildStoryFrame(Story story)
     (isHeader ? m_text1 : m_text2) = text;
     (isHeader ? m_text3 : m_text4) = path;
     (isHeader ? m_check1 : m_check2) = clear;
+    (isHeader ? m_check3 : m_check4) = newLine;
     return frame;
 }
 
@@ -234,6 +247,11 @@ QWidget *Form1::buildStartRow()
     m_progressBar1->setMinimumHeight(26);
     QPushButton *start = m_pushButtons[9];
     QPushButton *help = m_pushButtons[11];
+    m_stop = named(new QPushButton(QStringLiteral("Sto&p"), row), "StopButton");
+    m_stop->setAutoDefault(true);
+    m_stop->setToolTip(QStringLiteral("End the run after the document being processed"));
+    m_stop->setEnabled(false);
+    m_stop->setMinimumHeight(40);
     start->setParent(row);
     help->setParent(row);
     start->setMinimumHeight(40);
@@ -241,10 +259,12 @@ QWidget *Form1::buildStartRow()
     QFont startFont = start->font();
     startFont.setBold(true);
     start->setFont(startFont);
-    layout->addWidget(m_progressBar1, 0, 0, 1, 2);
+    layout->addWidget(m_progressBar1, 0, 0, 1, 3);
     layout->addWidget(start, 1, 0);
-    layout->addWidget(help, 1, 1);
+    layout->addWidget(m_stop, 1, 1);
+    layout->addWidget(help, 1, 2);
     layout->setColumnStretch(0, 4);
     layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(2, 1);
     return row;
 }

@@ -1,6 +1,7 @@
 #include "batchcommand.h"
 
 #include "batchrun.h"
+#include "checkpathlength.h"
 #include "conversions.h"
 #include "filesystem.h"
 #include "folderwalk.h"
@@ -8,6 +9,7 @@
 #include "memoryclipboard.h"
 #include "messages.h"
 #include "parallelrun.h"
+#include "runmessages.h"
 #include "settingsstore.h"
 #include "terminalreporter.h"
 #include "textformat.h"
@@ -42,6 +44,7 @@ public:
         return path.isEmpty() ? path : absolute(path);
     }
     bool clearFirst(Story story) override { return m_command.request(story).clearFirst; }
+    bool startOnNewLine(Story story) override { return m_command.request(story).startOnNewLine; }
     TextFormat textFormat(Story story) override
     {
         return story == Story::Header ? m_headerFormat : m_footerFormat;
@@ -134,6 +137,9 @@ bool gatherDocuments(const BatchCommand &command, Dialogs &dialogs, QStringList 
             documents += found;
         } else if (FileExists(path)) {
             documents.append(path);
+        } else if (const QString tooLong = PathTooLongReason(path); !tooLong.isEmpty()) {
+            ShowMessage(dialogs, tooLong);
+            allFound = false;
         } else {
             ShowMessage(dialogs, QStringLiteral("%1 does not exist.").arg(path));
             allFound = false;
@@ -144,6 +150,14 @@ bool gatherDocuments(const BatchCommand &command, Dialogs &dialogs, QStringList 
 
 // A worker of a parallel run: its own engine instance factory and clipboard, so nothing
 // of one document's run reaches another's.
+// The batch command's options already say what to do: it asks nothing.
+BatchEnvironment commandEnvironment()
+{
+    BatchEnvironment environment;
+    environment.askUser = false;
+    return environment;
+}
+
 class EngineWorker : public RunWorker
 {
 public:
@@ -157,8 +171,9 @@ public:
 
     BatchResult run(const RunJob &job, Dialogs &dialogs, BatchView &view) override
     {
-        Word1 word1(*m_automation, m_clipboard, dialogs, m_headerFormat, m_footerFormat);
-        BatchRun batch(*m_automation, word1, m_clipboard, dialogs, view);
+        RunMessages messages(dialogs);
+        Word1 word1(*m_automation, m_clipboard, messages, m_headerFormat, m_footerFormat);
+        BatchRun batch(*m_automation, word1, m_clipboard, messages, view, commandEnvironment());
         return batch.run(job);
     }
 
@@ -192,9 +207,12 @@ int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Cli
                     const AutomationFactory &makeAutomation)
 {
     if (!command.overwrite && !IsDirectory(absolute(command.outputFolder))) {
+        const QString folder = absolute(command.outputFolder);
+        const QString tooLong = PathTooLongReason(folder);
         ShowMessage(reporter,
-                    QStringLiteral("The output folder %1 does not exist.")
-                            .arg(absolute(command.outputFolder)));
+                    tooLong.isEmpty()
+                            ? QStringLiteral("The output folder %1 does not exist.").arg(folder)
+                            : tooLong);
         return ExitStatus::BadUsage;
     }
     if (!CheckWordInstalled(automation, reporter))
@@ -227,10 +245,11 @@ int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Cli
                                                   options.textFormat(Story::Footer));
         };
         result = RunInParallel(TakeRunJob(options, list), command.jobs, makeWorker, reporter,
-                               reporter);
+                               reporter, commandEnvironment());
     } else {
-        Word1 word1(automation, clipboard, reporter, headerFormat, footerFormat);
-        BatchRun batch(automation, word1, clipboard, reporter, reporter);
+        RunMessages messages(reporter);
+        Word1 word1(automation, clipboard, messages, headerFormat, footerFormat);
+        BatchRun batch(automation, word1, clipboard, messages, reporter, commandEnvironment());
         result = batch.PushButton9_Click(options, list);
     }
 

@@ -15,6 +15,7 @@ struct StoryOptions
     QCommandLineOption text;
     QCommandLineOption templatePath;
     QCommandLineOption clear;
+    QCommandLineOption newLine;
     QCommandLineOption none;
     QCommandLineOption font;
     QCommandLineOption size;
@@ -26,6 +27,7 @@ struct StoryOptions
         : text(story + "-text", {}, "TEXT")
         , templatePath(story + "-template", {}, "FILE")
         , clear("clear-" + story)
+        , newLine(story + "-newline")
         , none("no-" + story)
         , font(story + "-font", {}, "NAME")
         , size(story + "-size", {}, "POINTS")
@@ -37,7 +39,7 @@ struct StoryOptions
 
     QList<QCommandLineOption> all() const
     {
-        return {text, templatePath, clear, none, font, size, color, style, align};
+        return {text, templatePath, clear, newLine, none, font, size, color, style, align};
     }
 };
 
@@ -76,8 +78,9 @@ QString readStory(const QCommandLineParser &parser, const StoryOptions &options,
 {
     const int sources = int(parser.isSet(options.text)) + int(parser.isSet(options.templatePath))
             + int(parser.isSet(options.none));
-    if (sources != 1) {
-        return QStringLiteral("say what goes into the %1: exactly one of --%1-text, "
+    // A story without any of them is left as it is, as --no-<story> says explicitly.
+    if (sources > 1) {
+        return QStringLiteral("say what goes into the %1: at most one of --%1-text, "
                               "--%1-template or --no-%1")
                 .arg(story);
     }
@@ -91,6 +94,7 @@ QString readStory(const QCommandLineParser &parser, const StoryOptions &options,
             return QStringLiteral("--%1-template needs a file").arg(story);
     }
     request.clearFirst = parser.isSet(options.clear);
+    request.startOnNewLine = parser.isSet(options.newLine);
 
     if (parser.isSet(options.font)) {
         request.fontName = parser.value(options.font);
@@ -165,7 +169,8 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
     if (QString error = readStory(parser, footer, "footer", command.footer); !error.isEmpty())
         return fail(error);
     if (command.header.source == StorySource::None && command.footer.source == StorySource::None)
-        return fail(QStringLiteral("--no-header and --no-footer together leave nothing to do"));
+        return fail(QStringLiteral("nothing to do: give --header-text, --header-template, "
+                                   "--footer-text or --footer-template"));
 
     if (parser.isSet(outputFolder) == parser.isSet(overwrite))
         return fail(QStringLiteral("choose where results go: --output-folder DIR or --overwrite"));
@@ -206,14 +211,17 @@ one run, without a desktop. PATH is a document or a folder; a folder is
 searched with all its sub-folders for files named *.EXT (see --extension).
 Each result keeps the format and extension of its document.
 
-Header (exactly one of the first three):
-  --header-text TEXT       Type TEXT into the header, after what is there.
-                           Line breaks in TEXT start new paragraphs.
+Header (at most one of the first three; without any, headers stay as they are):
+  --header-text TEXT       Type TEXT into the header, right after what is there
+                           ("Page" and "Memo" give "PageMemo"). Line breaks in
+                           TEXT start new paragraphs.
   --header-template FILE   Replace the header by the header of document FILE
                            (logos, fields and tables come along).
   --no-header              Leave headers as they are.
   --clear-header           With --header-text: remove the existing header first.
                            A template always replaces the header.
+  --header-newline         With --header-text: start the text on a new line
+                           under the existing header.
   --header-font NAME       Font name.                      Default: Arial
   --header-size POINTS     1 to 1638, such as 12 or 10.5.  Default: 12
   --header-color COLOR     #RRGGBB, or a colour number with red in the lowest
@@ -229,11 +237,13 @@ Header (exactly one of the first three):
 
 Footer: the same options with "footer" in place of "header":
   --footer-text, --footer-template, --no-footer, --clear-footer,
-  --footer-font, --footer-size, --footer-color, --footer-style, --footer-align
+  --footer-newline, --footer-font, --footer-size, --footer-color, --footer-style, --footer-align
 
 Where results go (exactly one):
   --output-folder DIR      Write each result into the existing folder DIR under
-                           its own file name; the documents stay unchanged.
+                           its own file name; the documents stay unchanged. A
+                           second document of the same name is written as
+                           "NAME (2).docx", never over an earlier result.
   --overwrite              Write each result over its document.
 
 Finding documents in folders:
@@ -252,8 +262,11 @@ Speed:
   -h, --help               Show this text.
 
 Messages, with the texts of the desktop program, and a progress bar (on a
-terminal) go to standard error; "Done." ends a run. The command never asks
-anything and uses a clipboard of its own, never the desktop's.
+terminal) go to standard error; "Done." ends a run, followed by how many
+documents were written, skipped and failed and, for each one that was not
+simply written, what happened. A path longer than the system allows is named
+as too long. The command never asks anything and uses a clipboard of its own,
+never the desktop's.
 
 Exit status:
   0  every document was written

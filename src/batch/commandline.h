@@ -16,6 +16,7 @@ struct StoryRequest
     QString text;
     QString templatePath;
     bool clearFirst = false;
+    bool startOnNewLine = false;
     std::optional<QString> fontName;
     std::optional<QString> fontSize;
     std::optional<std::int32_t> color;

@@ -3,6 +3,7 @@
 #include "checkpathlength.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "outputnames.h"
 #include "paths.h"
 
 #include <QDir>
@@ -47,6 +48,9 @@ public:
     void setProgressText(const QString &) override { }
     void setBusyPointer(bool) override { }
     void processEvents() override { }
+    void showSummary(const RunReport &shown) override { report = shown; }
+
+    RunReport report;
 };
 
 struct Outcome
@@ -55,10 +59,28 @@ struct Outcome
     std::vector<Message> messages; // the document's own, without the run's closing ones
 };
 
+// Where each document's result goes, named once for the whole run in list order, so no
+// result replaces one written earlier in the run.
+QStringList plannedOutputs(const RunJob &job, const BatchEnvironment &environment)
+{
+    QStringList outputs;
+    OutputNames names(environment.pathStyle);
+    for (const QString &source : job.documents) {
+        const QString own = job.overwrite
+                ? NormalizePath(source, environment.pathStyle)
+                : NormalizePath(job.outputFolder + pathSeparator(environment.pathStyle)
+                                        + FileNameOf(source, environment.pathStyle),
+                                environment.pathStyle);
+        outputs.append(job.overwrite ? own : names.claim(own));
+    }
+    return outputs;
+}
+
 Outcome runDocument(RunWorker &worker, const RunJob &job, int index)
 {
     RunJob single = job;
     single.documents = QStringList{job.documents.at(index)};
+    single.outputPaths = QStringList{job.outputPaths.at(index)};
     RecordingDialogs dialogs;
     QuietView view;
     Outcome outcome;
@@ -70,14 +92,11 @@ Outcome runDocument(RunWorker &worker, const RunJob &job, int index)
                            MessageButtons::Ok, MessageIcon::Warning, ApplicationTitle());
     }
     outcome.messages = std::move(dialogs.messages);
-    if (outcome.result.started) {
-        // "Done." and the too-long names close the whole run, not each document.
-        for (size_t i = outcome.messages.size(); i-- > 0;)
-            if (outcome.messages[i].text == QStringLiteral("Done.")) {
-                outcome.messages.resize(i);
-                break;
-            }
-    }
+    // The too-long names close the whole run, not each document.
+    if (outcome.result.started && !outcome.messages.empty()
+        && outcome.messages.back().text.startsWith(QStringLiteral("The length of following")))
+        outcome.messages.pop_back();
+    outcome.result.report = view.report;
     return outcome;
 }
 
@@ -87,7 +106,7 @@ std::set<QString> filesOf(const RunJob &job, int index)
     const QString source = QDir::cleanPath(job.documents.at(index));
     if (job.overwrite)
         return {source};
-    return {source, QDir::cleanPath(job.outputFolder + QLatin1Char('/') + FileNameOf(source))};
+    return {source, QDir::cleanPath(job.outputPaths.at(index))};
 }
 
 class Coordinator
@@ -183,13 +202,15 @@ void show(Dialogs &dialogs, const std::vector<Message> &messages)
 
 } // namespace
 
-BatchResult RunInParallel(const RunJob &job, int jobs, const RunWorkerFactory &makeWorker,
+BatchResult RunInParallel(const RunJob &whole, int jobs, const RunWorkerFactory &makeWorker,
                           Dialogs &dialogs, BatchView &view, const BatchEnvironment &environment)
 {
-    const int count = int(job.documents.size());
+    const int count = int(whole.documents.size());
     std::unique_ptr<RunWorker> firstWorker = makeWorker();
     if (jobs <= 1 || count <= 1)
-        return firstWorker->run(job, dialogs, view);
+        return firstWorker->run(whole, dialogs, view);
+    RunJob job = whole;
+    job.outputPaths = plannedOutputs(job, environment);
 
     BatchResult result;
     result.documents = count;
@@ -197,12 +218,14 @@ BatchResult RunInParallel(const RunJob &job, int jobs, const RunWorkerFactory &m
     const auto showDocument = [&](int index, const Outcome &outcome) {
         const QString &path = job.documents.at(index);
         view.setProgressValue(int(std::floor(double(index + 1) / count * 100.0)));
-        view.setProgressText(QStringLiteral("Processing: ")
-                             + FileNameOf(path, environment.pathStyle));
+        view.setProgressText(QStringLiteral("Processing: %1 (%2 of %3)")
+                                     .arg(FileNameOf(path, environment.pathStyle),
+                                          QString::number(index + 1), QString::number(count)));
         view.setBusyPointer(true);
         CheckPathLength(path, longNames, environment.pathLimit);
         show(dialogs, outcome.messages);
         result.written += outcome.result.written;
+        result.report.documents += outcome.result.report.documents;
     };
 
     const Outcome first = runDocument(*firstWorker, job, 0);
@@ -237,7 +260,7 @@ BatchResult RunInParallel(const RunJob &job, int jobs, const RunWorkerFactory &m
     view.setBusyPointer(false);
     view.setProgressValue(0);
     view.setProgressText(QStringLiteral("Progress Bar"));
-    ShowMessage(dialogs, QStringLiteral("Done."));
+    view.showSummary(result.report);
     if (!longNames.isEmpty())
         ShowMessage(dialogs, LongNamesMessage(longNames, environment.pathLimit));
     return result;

@@ -66,6 +66,13 @@ void TerminalReporter::processEvents()
     std::this_thread::yield();
 }
 
+void TerminalReporter::showSummary(const RunReport &report)
+{
+    clearProgressLine();
+    ++m_messages;
+    write(report.details(false));
+}
+
 void TerminalReporter::drawProgressLine()
 {
     if (!m_drawProgress || m_percent <= 0)

@@ -22,6 +22,8 @@ public:
     void setProgressText(const QString &text) override;
     void setBusyPointer(bool busy) override;
     void processEvents() override;
+    // "Done.", the counts, and each document that was not simply written, with why.
+    void showSummary(const RunReport &report) override;
 
     int messagesShown() const { return m_messages; }
 

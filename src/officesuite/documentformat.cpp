@@ -2,6 +2,7 @@
 
 #include "compoundfile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -81,6 +82,11 @@ bool isOpenDocumentText(const std::string &prefix)
 
 DocumentFormat detectDocumentFormat(const std::string &path)
 {
+    // Reading a pipe or a device would wait for a writer that may never come; the engine
+    // refuses what is not a regular file.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return DocumentFormat::Other;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return DocumentFormat::Other;

@@ -35,8 +35,27 @@ public:
                                      const QString &title)
             = 0;
 
+    // A message with an OK button that also offers "Do not show this again during this
+    // run". True when the user ticked it. Without a user to ask it is a plain message.
+    virtual bool repeatedMessage(const QString &text, MessageIcon icon, const QString &title)
+    {
+        messageBox(text, MessageButtons::Ok, icon, title);
+        return false;
+    }
+
     // The choosers below default to "cancelled", which is what an implementation without a
     // user to ask (the batch command) answers.
+
+    // A file to write to; the empty text when the user cancelled. filter is a classic
+    // "description|pattern|..." filter.
+    virtual QString saveFileName(const QString &title, const QString &suggestedPath,
+                                 const QString &filter)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(suggestedPath);
+        Q_UNUSED(filter);
+        return {};
+    }
 
     // A one-line question; the typed answer, or the empty text when the user cancelled.
     // Line breaks in prompt are bare CRs or CR LF pairs.

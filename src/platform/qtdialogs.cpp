@@ -2,6 +2,7 @@
 
 #include "classiccolor.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -41,6 +42,24 @@ MessageAnswer QtDialogs::messageBox(const QString &text, MessageButtons buttons,
     if (buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+bool QtDialogs::repeatedMessage(const QString &text, MessageIcon icon, const QString &title)
+{
+    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    title, withLineFeeds(text), QMessageBox::Ok, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    auto *dontShow = new QCheckBox(QObject::tr("&Do not show this again during this run"));
+    box.setCheckBox(dontShow);
+    box.exec();
+    return dontShow->isChecked();
+}
+
+QString QtDialogs::saveFileName(const QString &title, const QString &suggestedPath,
+                                const QString &filter)
+{
+    return QFileDialog::getSaveFileName(m_parent, title, suggestedPath,
+                                        nameFilters(filter).join(QLatin1String(";;")));
 }
 
 QString QtDialogs::inputBox(const QString &prompt, const QString &title,

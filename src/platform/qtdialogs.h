@@ -15,8 +15,11 @@ public:
 
     MessageAnswer messageBox(const QString &text, MessageButtons buttons, MessageIcon icon,
                              const QString &title) override;
+    bool repeatedMessage(const QString &text, MessageIcon icon, const QString &title) override;
     QString inputBox(const QString &prompt, const QString &title,
                      const QString &defaultAnswer) override;
+    QString saveFileName(const QString &title, const QString &suggestedPath,
+                         const QString &filter) override;
     QStringList openFileNames(const OpenFileRequest &request) override;
     QString browseForFolder(const QString &prompt, const QString &initialFolder) override;
     std::optional<std::int32_t> chooseColor(std::int32_t initial) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runreport.h"
 #include "stories.h"
 #include "textformat.h"
 
@@ -24,6 +25,9 @@ public:
     virtual QString templatePath(Story story) = 0;
     // Whether typed text replaces the existing story instead of following it.
     virtual bool clearFirst(Story story) = 0;
+    // Whether typed text that follows the existing content starts a paragraph of its own;
+    // otherwise it continues the last one.
+    virtual bool startOnNewLine(Story story) = 0;
     // How typed or pasted text of the story is formatted.
     virtual TextFormat textFormat(Story story) = 0;
     // Exactly one of the two save modes is selected.
@@ -52,4 +56,6 @@ public:
     virtual void setBusyPointer(bool busy) = 0;
     // Lets the user interface handle pending events once.
     virtual void processEvents() = 0;
+    // The end of a run: "Done." with the counts, and the report behind them.
+    virtual void showSummary(const RunReport &report) = 0;
 };

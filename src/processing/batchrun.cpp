@@ -4,8 +4,12 @@
 #include "documentoperations.h"
 #include "errorreport.h"
 #include "messages.h"
+#include "outputnames.h"
 #include "reportingprocedure.h"
+#include "runmessages.h"
 #include "wordconnection.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -25,11 +29,11 @@ QString missingTemplateMessage(Story story)
 } // namespace
 
 BatchRun::BatchRun(WordAutomation &automation, DocumentOperations &operations, Clipboard &clipboard,
-                   Dialogs &dialogs, BatchView &view, Environment environment)
+                   RunMessages &messages, BatchView &view, Environment environment)
     : m_automation(automation)
     , m_operations(operations)
     , m_clipboard(clipboard)
-    , m_dialogs(dialogs)
+    , m_messages(messages)
     , m_view(view)
     , m_environment(std::move(environment))
 {
@@ -40,14 +44,14 @@ BatchResult BatchRun::PushButton9_Click(JobOptions &options, DocumentListSource 
     if (m_running)
         return {};
     m_running = true;
-    ReportingProcedure procedure(m_dialogs, ReportLocations::Form1_PushButton9_Click);
+    ReportingProcedure procedure(m_messages, ReportLocations::Form1_PushButton9_Click);
     RunJob job;
     bool taken = false;
     procedure.step(100, [&] {
         job = TakeRunJob(options, list);
         taken = true;
     });
-    const BatchResult result = taken ? runJob(procedure, job) : BatchResult{};
+    BatchResult result = taken ? runJob(procedure, job) : BatchResult{};
     m_running = false;
     return result;
 }
@@ -57,8 +61,8 @@ BatchResult BatchRun::run(const RunJob &job)
     if (m_running)
         return {};
     m_running = true;
-    ReportingProcedure procedure(m_dialogs, ReportLocations::Form1_PushButton9_Click);
-    const BatchResult result = runJob(procedure, job);
+    ReportingProcedure procedure(m_messages, ReportLocations::Form1_PushButton9_Click);
+    BatchResult result = runJob(procedure, job);
     m_running = false;
     return result;
 }
@@ -66,76 +70,168 @@ BatchResult BatchRun::run(const RunJob &job)
 BatchResult BatchRun::runJob(ReportingProcedure &procedure, const RunJob &job)
 {
     BatchResult result;
+    m_stopRequested = false;
+    m_messages.beginRun();
     if (!canStart(procedure, job))
         return result;
     result.started = true;
     QString longNames;
+    OutputNames names(m_environment.pathStyle);
     const int count = int(job.documents.size());
     result.documents = count;
+    RunReport &report = result.report;
     for (int index = 1; index <= count; ++index) {
         const int failuresBefore = procedure.failureCount();
-        const QString sourcePath = job.documents.at(index - 1);
-        QString outputPath;
-        procedure.step(122, [&] {
-            m_view.setProgressValue(int(std::floor(double(index) / count * 100.0)));
-        });
-        procedure.step(124, [&] {
-            m_view.setProgressText(QStringLiteral("Processing: ")
-                                   + FileNameOf(sourcePath, m_environment.pathStyle));
-        });
-        procedure.step(126, [&] { m_view.processEvents(); });
-        procedure.step(128, [&] { m_view.setBusyPointer(true); });
-        procedure.step(130, [&] { outputPath = outputPathFor(job, sourcePath); });
-        const bool tooLong = procedure.test(132, [&] {
-            return CheckPathLength(sourcePath, longNames, m_environment.pathLimit);
-        });
-        bool written = false;
-        if (!tooLong)
-            written = processDocument(procedure, job, sourcePath, outputPath);
-        procedure.step(142, [&] { m_view.setBusyPointer(true); });
-        if (written && procedure.failureCount() == failuresBefore)
+        DocumentReport document = processEntry(procedure, job, index, names, longNames);
+        if (document.result == DocumentResult::NotProcessed) {
+            // Stopped: this document and the rest stay as they are.
+            report.stopped = true;
+            for (int rest = index; rest <= count; ++rest)
+                report.documents.append(
+                        {job.documents.at(rest - 1), {}, DocumentResult::NotProcessed, false, {}});
+            break;
+        }
+        if (document.result == DocumentResult::Written
+            && procedure.failureCount() != failuresBefore)
+            document.result = DocumentResult::Failed;
+        if (document.result == DocumentResult::Written)
             ++result.written;
+        report.documents.append(document);
     }
     // Helpers the documents needed (an office suite process) end with the run.
     m_automation.endRun();
     procedure.step(144, [&] { m_view.setBusyPointer(false); });
     procedure.step(146, [&] { m_view.setProgressValue(0); });
     procedure.step(148, [&] { m_view.setProgressText(QStringLiteral("Progress Bar")); });
-    procedure.step(150, [&] { ShowMessage(m_dialogs, QStringLiteral("Done.")); });
+    procedure.step(150, [&] { m_view.showSummary(report); });
     procedure.step(152, [&] {
         if (!longNames.isEmpty())
-            ShowMessage(m_dialogs, LongNamesMessage(longNames, m_environment.pathLimit));
+            ShowMessage(m_messages, LongNamesMessage(longNames, m_environment.pathLimit));
     });
     return result;
 }
 
+DocumentReport BatchRun::processEntry(ReportingProcedure &procedure, const RunJob &job, int index,
+                                      OutputNames &names, QString &longNames)
+{
+    const int count = int(job.documents.size());
+    DocumentReport document;
+    document.source = job.documents.at(index - 1);
+    procedure.step(
+            122, [&] { m_view.setProgressValue(int(std::floor(double(index) / count * 100.0))); });
+    procedure.step(124, [&] {
+        m_view.setProgressText(QStringLiteral("Processing: %1 (%2 of %3)")
+                                       .arg(FileNameOf(document.source, m_environment.pathStyle),
+                                            QString::number(index), QString::number(count)));
+    });
+    procedure.step(126, [&] { m_view.processEvents(); });
+    // Stop pressed while the window handled its events: this document is not begun.
+    if (m_stopRequested)
+        return document;
+    procedure.step(128, [&] { m_view.setBusyPointer(true); });
+    QString outputPath;
+    procedure.step(130, [&] { outputPath = outputPathFor(job, document.source); });
+    const bool tooLong = procedure.test(132, [&] {
+        return CheckPathLength(document.source, longNames, m_environment.pathLimit);
+    });
+    if (tooLong) {
+        document.result = DocumentResult::Skipped;
+        document.messages.append(
+                QStringLiteral("The path is longer than the %1 characters the system allows.")
+                        .arg(m_environment.pathLimit));
+        return document;
+    }
+    if (!job.outputPaths.isEmpty()) {
+        document.output = job.outputPaths.at(index - 1);
+        document.renamed = document.output != outputPath;
+    } else if (!job.overwrite) {
+        document.output = names.claim(outputPath);
+        document.renamed = document.output != outputPath;
+    } else {
+        document.output = outputPath;
+    }
+    m_messages.beginDocument(document.source, document.output);
+    document.result = processDocument(procedure, job, document.source, document.output);
+    document.messages = m_messages.endDocument();
+    if (document.renamed)
+        document.messages.prepend(
+                QStringLiteral("%1 was already written by this run, so this "
+                               "result is %2.")
+                        .arg(FileNameOf(outputPath, m_environment.pathStyle),
+                             FileNameOf(document.output, m_environment.pathStyle)));
+    procedure.step(142, [&] { m_view.setBusyPointer(true); });
+    return document;
+}
+
 bool BatchRun::canStart(ReportingProcedure &procedure, const RunJob &job)
 {
-    if (procedure.test(102, [&] { return WarnIfWordOpen(m_automation, m_dialogs); }))
+    if (procedure.test(102, [&] { return WarnIfWordOpen(m_automation, m_messages); }))
         return false;
     if (job.documents.isEmpty()) {
-        procedure.step(104, [&] { ShowMessage(m_dialogs, QStringLiteral("No files added.")); });
+        procedure.step(104, [&] { ShowMessage(m_messages, QStringLiteral("No files added.")); });
         return false;
     }
-    // A missing Output folder ends the run without a word, as the desktop program always did.
-    if (procedure.test(106, [&] {
-            return !job.overwrite && !m_environment.isDirectory(job.outputFolder);
-        }))
+    if (!procedure.test(106, [&] { return outputFolderIsReady(job); }))
         return false;
     if (procedure.test(108, [&] {
             return !(storyIsUsable(job, Story::Header) && storyIsUsable(job, Story::Footer));
         })) {
         procedure.step(110, [&] {
             if (!storyIsUsable(job, Story::Footer))
-                ShowMessage(m_dialogs, missingTemplateMessage(Story::Footer));
+                ShowMessage(m_messages, missingTemplateMessage(Story::Footer));
         });
         procedure.step(112, [&] {
             if (!storyIsUsable(job, Story::Header))
-                ShowMessage(m_dialogs, missingTemplateMessage(Story::Header));
+                ShowMessage(m_messages, missingTemplateMessage(Story::Header));
         });
         return false;
     }
-    return true;
+    return procedure.test(114, [&] { return overwriteIsConfirmed(job); });
+}
+
+bool BatchRun::outputFolderIsReady(const RunJob &job)
+{
+    if (job.overwrite || m_environment.isDirectory(job.outputFolder))
+        return true;
+    if (job.outputFolder.trimmed().isEmpty()) {
+        ShowMessage(m_messages,
+                    QStringLiteral("Choose the folder the results go to, or save them over the "
+                                   "original files."));
+        return false;
+    }
+    if (m_environment.fileExists(job.outputFolder)) {
+        ShowMessage(m_messages,
+                    QStringLiteral("The output folder %1 is a file, not a folder.")
+                            .arg(job.outputFolder));
+        return false;
+    }
+    if (!m_environment.askUser
+        || !AskYesNo(m_messages,
+                     QStringLiteral("The output folder %1 does not exist.\r\n\r\n"
+                                    "Create it and go on?")
+                             .arg(job.outputFolder)))
+        return false;
+    const QString problem = m_environment.createFolder(job.outputFolder);
+    if (problem.isEmpty())
+        return true;
+    ShowMessage(m_messages,
+                QStringLiteral("The output folder %1 could not be created: %2.")
+                        .arg(job.outputFolder, problem));
+    return false;
+}
+
+bool BatchRun::overwriteIsConfirmed(const RunJob &job)
+{
+    if (!job.overwrite || !m_environment.askUser)
+        return true;
+    const qsizetype documents = QSet<QString>(job.documents.begin(), job.documents.end()).size();
+    const QString what = documents == 1 ? QStringLiteral("1 document")
+                                        : QStringLiteral("%1 documents").arg(documents);
+    return AskYesNo(m_messages,
+                    QStringLiteral("The results will replace the original files: %1 will be "
+                                   "changed in place and cannot be restored by Folioquill."
+                                   "\r\n\r\nGo on?")
+                            .arg(what));
 }
 
 bool BatchRun::storyIsUsable(const RunJob &job, Story story)
@@ -155,8 +251,8 @@ QString BatchRun::outputPathFor(const RunJob &job, const QString &sourcePath)
                          style);
 }
 
-bool BatchRun::processDocument(ReportingProcedure &procedure, const RunJob &job,
-                               const QString &sourcePath, const QString &outputPath)
+DocumentResult BatchRun::processDocument(ReportingProcedure &procedure, const RunJob &job,
+                                         const QString &sourcePath, const QString &outputPath)
 {
     EditOutcome header;
     EditOutcome footer;
@@ -165,17 +261,27 @@ bool BatchRun::processDocument(ReportingProcedure &procedure, const RunJob &job,
     // The header step has reported the document and written nothing; the footer step would
     // only report it again.
     if (header.abandoned)
-        return false;
+        return header.opened ? DocumentResult::Failed : DocumentResult::Skipped;
     // The footer goes into what the header step wrote in this run. When it wrote nothing,
     // an output file of the same name can only be stale, so the source is opened instead.
     const QString footerSource = header.saved || job.overwrite ? outputPath : sourcePath;
-    procedure.step(138, [&] {
-        footer = runStep(job, Story::Footer, footerSource, sourcePath, outputPath);
-    });
-    const auto stepSucceeded = [&](Story story, const EditOutcome &outcome) {
-        return job.story(story).source == StorySource::None || outcome.succeeded();
-    };
-    return stepSucceeded(Story::Header, header) && stepSucceeded(Story::Footer, footer);
+    // A save the machine refused (a full disk, a read-only folder) would be refused again.
+    if (!header.environmentFailed)
+        procedure.step(138, [&] {
+            footer = runStep(job, Story::Footer, footerSource, sourcePath, outputPath);
+        });
+    bool anyOpened = false;
+    bool allSucceeded = true;
+    for (const auto &[story, outcome] :
+         {std::pair{Story::Header, header}, std::pair{Story::Footer, footer}}) {
+        if (job.story(story).source == StorySource::None)
+            continue;
+        anyOpened = anyOpened || outcome.opened;
+        allSucceeded = allSucceeded && outcome.succeeded();
+    }
+    if (allSucceeded)
+        return DocumentResult::Written;
+    return anyOpened ? DocumentResult::Failed : DocumentResult::Skipped;
 }
 
 EditOutcome BatchRun::runStep(const RunJob &job, Story story, const QString &pathToOpen,
@@ -201,7 +307,7 @@ EditOutcome BatchRun::pasteTemplate(Story story, const StoryJob &part, const QSt
     if (!m_operations.copyToClipboard(story, part.templatePath))
         return {};
     if (!waitForClipboard()) {
-        ShowMessage(m_dialogs,
+        ShowMessage(m_messages,
                     QStringLiteral("The %1 of %2 could not be copied: the clipboard received "
                                    "nothing within %3 seconds.\r\n\r\n"
                                    "The %1 of %4 was left as it was.")

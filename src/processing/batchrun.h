@@ -4,16 +4,19 @@
 #include "checkpathlength.h"
 #include "editingframe.h"
 #include "filesystem.h"
+#include "outputfolder.h"
 #include "paths.h"
 #include "runjob.h"
+#include "runreport.h"
 #include "wait.h"
 
 #include <functional>
 
 class Clipboard;
-class Dialogs;
 class DocumentOperations;
+class OutputNames;
 class ReportingProcedure;
+class RunMessages;
 class WordAutomation;
 
 // How a run ended, for callers that must tell success from failure (the batch command's
@@ -23,52 +26,70 @@ struct BatchResult
     bool started = false; // the checks passed and the loop ran
     int documents = 0;
     int written = 0; // documents whose every step saved without a reported failure
+    RunReport report;
 
     bool everyDocumentWritten() const { return started && written == documents; }
 };
 
-// What the run asks of the machine; tests replace these.
+// What the run asks of the machine and of the user; tests replace these.
 struct BatchEnvironment
 {
     std::function<bool(const QString &)> fileExists
             = [](const QString &path) { return FileExists(path); };
     std::function<bool(const QString &)> isDirectory
             = [](const QString &path) { return IsDirectory(path); };
+    // Creates a folder with its missing parents; the empty text, or why it failed.
+    std::function<QString(const QString &)> createFolder = CreateFolder;
     std::function<float()> timeOfDay = TimeOfDay;
     PathStyle pathStyle = nativePathStyle();
     int pathLimit = pathLengthLimit();
     // How long a paste waits for the copied story to reach the clipboard.
     float clipboardWaitSeconds = 10.0f;
+    // Whether to ask before results replace the originals and before creating a missing
+    // Output folder. The batch command's options already say so.
+    bool askUser = true;
 };
 
 // The batch run: take the job as it stands at Start, check it, then put the header and then
 // the footer into every document of the list, one word-processor connection per operation,
-// with progress and a closing "Done.". The run reads only the job it took, so changes the
-// user makes meanwhile wait for the next run. Failures are reported and the run goes on
-// with the next statement, so one failing document does not end the run. A second start
-// while a run is going on (from an event handled during it) returns at once.
+// with "n of N" progress and a closing summary of what was written, skipped and failed.
+// The run reads only the job it took, so changes the user makes meanwhile wait for the next
+// run. Failures are reported and the run goes on with the next statement, so one failing
+// document does not end the run. A result never replaces one written earlier in the same
+// run. A second start while a run is going on (from an event handled during it) returns at
+// once; Stop ends the run after the current document.
 class BatchRun
 {
 public:
     using Environment = BatchEnvironment;
 
+    // Everything the run and the operations say goes through messages, which keeps it for
+    // the report: the operations must have been given the same object.
     BatchRun(WordAutomation &automation, DocumentOperations &operations, Clipboard &clipboard,
-             Dialogs &dialogs, BatchView &view, Environment environment = {});
+             RunMessages &messages, BatchView &view, Environment environment = {});
 
     // The Start button: takes the job from the options and the list, then runs it.
     BatchResult PushButton9_Click(JobOptions &options, DocumentListSource &list);
     // Runs a job taken earlier.
     BatchResult run(const RunJob &job);
 
+    // Ends the running run once the current document is finished; no document is left half
+    // written.
+    void requestStop() { m_stopRequested = m_running; }
+
     bool isRunning() const { return m_running; }
 
 private:
     BatchResult runJob(ReportingProcedure &procedure, const RunJob &job);
     bool canStart(ReportingProcedure &procedure, const RunJob &job);
+    bool outputFolderIsReady(const RunJob &job);
+    bool overwriteIsConfirmed(const RunJob &job);
     bool storyIsUsable(const RunJob &job, Story story);
+    DocumentReport processEntry(ReportingProcedure &procedure, const RunJob &job, int index,
+                                OutputNames &names, QString &longNames);
     QString outputPathFor(const RunJob &job, const QString &sourcePath);
-    bool processDocument(ReportingProcedure &procedure, const RunJob &job,
-                         const QString &sourcePath, const QString &outputPath);
+    DocumentResult processDocument(ReportingProcedure &procedure, const RunJob &job,
+                                   const QString &sourcePath, const QString &outputPath);
     EditOutcome runStep(const RunJob &job, Story story, const QString &pathToOpen,
                         const QString &sourcePath, const QString &outputPath);
     EditOutcome pasteTemplate(Story story, const StoryJob &part, const QString &pathToOpen,
@@ -78,8 +99,9 @@ private:
     WordAutomation &m_automation;
     DocumentOperations &m_operations;
     Clipboard &m_clipboard;
-    Dialogs &m_dialogs;
+    RunMessages &m_messages;
     BatchView &m_view;
     Environment m_environment;
     bool m_running = false;
+    bool m_stopRequested = false;
 };

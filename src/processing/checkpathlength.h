@@ -16,3 +16,9 @@ bool CheckPathLength(const QString &path, QString &longNames, int limit = pathLe
 
 // The message that lists the skipped paths, naming the limit in force.
 QString LongNamesMessage(const QString &longNames, int limit = pathLengthLimit());
+
+// Why the system would refuse path for its length: the whole path is longer than limit, or
+// one of its names is longer than the 255 bytes a file system allows for a name. The empty
+// text when neither holds.
+QString PathTooLongReason(const QString &path, int limit = pathLengthLimit(),
+                          PathStyle style = nativePathStyle());

@@ -14,8 +14,8 @@ class DocumentOperations
 public:
     virtual ~DocumentOperations() = default;
 
-    // The story's typed text, in its Text format, after the story's existing content, or,
-    // with clearFirst, instead of it.
+    // The story's typed text, in its Text format, after the story's existing content (in a
+    // paragraph of its own with startOnNewLine), or, with clearFirst, instead of it.
     virtual EditOutcome addText(Story story, const StoryJob &job, const QString &pathToOpen,
                                 const QString &outputPath)
             = 0;

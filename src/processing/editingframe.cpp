@@ -1,6 +1,7 @@
 #include "editingframe.h"
 
 #include "automationerror.h"
+#include "environmentfailure.h"
 #include "reportingprocedure.h"
 #include "wordautomation.h"
 #include "wordconnection.h"
@@ -32,6 +33,12 @@ EditOutcome EditingFrame::run(const QString &pathToOpen, const std::vector<State
     m_pathToOpen = pathToOpen;
     ReportingProcedure procedure(m_dialogs, m_location);
     EditOutcome outcome;
+    procedure.setPlainReport([&](const Failure &failure) {
+        if (!ReportEnvironmentFailure(failure, m_dialogs))
+            return false;
+        outcome.environmentFailed = true;
+        return true;
+    });
     WordConnection connection;
     WordDocument *document = nullptr;
 

@@ -23,7 +23,10 @@ struct EditOutcome
     // or a statement the edit builds on failed. It has been reported and nothing was written,
     // so nothing else should be tried on the document.
     bool abandoned = false;
-    int failures = 0; // Error reports shown
+    int failures = 0; // failures reported, in an Error report or in plain words
+    // A failure was the machine's (a read-only folder, a full disk, a vanished file): the
+    // same target would fail the same way again.
+    bool environmentFailed = false;
 
     bool succeeded() const { return saved && failures == 0; }
 };
@@ -37,7 +40,8 @@ struct EditOutcome
 // user never asked for: an unopenable or protected document, or a failing seek or essential
 // statement, goes straight to the quit, which runs on every path. A failure the engine
 // blames on the document itself (damaged, too large) is reported like an unopenable
-// document, with the engine's reason; any other gets the Error report.
+// document, with the engine's reason; one the machine causes (a full disk, a read-only
+// folder) is told in plain words; any other gets the Error report.
 class EditingFrame
 {
 public:

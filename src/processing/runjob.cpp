@@ -9,6 +9,7 @@ RunJob TakeRunJob(JobOptions &options, DocumentListSource &list)
         part.text = options.text(story);
         part.templatePath = options.templatePath(story);
         part.clearFirst = options.clearFirst(story);
+        part.startOnNewLine = options.startOnNewLine(story);
         part.format = options.textFormat(story);
     }
     job.overwrite = options.overwrite();

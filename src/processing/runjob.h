@@ -14,6 +14,7 @@ struct StoryJob
     QString text;         // typed text; may hold several lines
     QString templatePath; // the Template document whose story is copied
     bool clearFirst = false;
+    bool startOnNewLine = false; // typed text after existing content begins a new paragraph
     TextFormat format;
 };
 
@@ -28,6 +29,9 @@ struct RunJob
     bool overwrite = false; // results over the originals; otherwise into outputFolder
     QString outputFolder;
     QStringList documents; // the Document list, in order
+    // Where each document's result goes, when whoever splits a run over workers has named
+    // them; empty: the run names them itself.
+    QStringList outputPaths;
 
     const StoryJob &story(Story which) const { return which == Story::Header ? header : footer; }
     StoryJob &story(Story which) { return which == Story::Header ? header : footer; }

@@ -86,7 +86,10 @@ EditOutcome Word1::addText(Story story, const StoryJob &job, const QString &path
                            const QString &outputPath)
 {
     FixedTextFormat format(job.format);
-    return typeText(story, job.clearFirst, format, pathToOpen, job.text, outputPath);
+    // A line break typed first ends the existing last paragraph; cleared stories have none.
+    const bool newParagraph = job.startOnNewLine && !job.clearFirst;
+    const QString text = newParagraph ? QStringLiteral("\r") + job.text : job.text;
+    return typeText(story, job.clearFirst, format, pathToOpen, text, outputPath);
 }
 
 EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &format,

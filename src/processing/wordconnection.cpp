@@ -2,6 +2,7 @@
 
 #include "automationerror.h"
 #include "dialogs.h"
+#include "environmentfailure.h"
 #include "failure.h"
 #include "messages.h"
 #include "paths.h"
@@ -90,9 +91,13 @@ WordDocument *OpenDocument(WordApplication *application, const QString &path, Di
             throw RuntimeFailure::objectNotSet();
         document = &application->Documents().Open(path.toStdString());
     } catch (const AutomationError &error) {
+        const Failure failure{error.number(), QString::fromStdString(error.description())};
+        // A file that vanished or cannot be read is not a damaged document: say so.
+        if (ReportEnvironmentFailure(failure, dialogs))
+            return nullptr;
         // Only the word processor's own words say what is wrong with the file; a missing
         // connection says nothing about it.
-        reason = QString::fromStdString(error.description());
+        reason = failure.description;
     } catch (...) {
     }
     if (!document)

@@ -42,7 +42,8 @@ bool WordIsRunning(WordAutomation &automation);
 bool WarnIfWordOpen(WordAutomation &automation, Dialogs &dialogs);
 
 // Opens path on the connection (which may be empty). On any failure reports the document
-// as unusable (below) and returns null. Never throws.
+// as unusable (below), or a file that cannot be found or read as that, and returns null.
+// Never throws.
 WordDocument *OpenDocument(WordApplication *application, const QString &path, Dialogs &dialogs);
 
 // Shows "<file name> is corrupted or is not correct Word document. " followed by the

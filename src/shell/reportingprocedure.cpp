@@ -48,5 +48,7 @@ void ReportingProcedure::handleFailure()
         return;
     }
     ++m_failures;
+    if (m_plainReport && m_plainReport(failure))
+        return;
     m_reporter(m_location, m_line, failure.description);
 }

@@ -33,6 +33,13 @@ public:
 
     void setFailureFilter(FailureFilter filter) { m_filter = std::move(filter); }
 
+    // Looks at a failure after the filter. Returning true means it has told the user in
+    // plain words (a full disk, a read-only folder: the machine's doing, not a fault of the
+    // program), so no Error report is shown; the failure still counts and the procedure
+    // goes on with the next statement.
+    using PlainReport = std::function<bool(const Failure &)>;
+    void setPlainReport(PlainReport report) { m_plainReport = std::move(report); }
+
     // Runs one numbered statement; returns normally whether or not it failed.
     void step(int line, const std::function<void()> &statement);
 
@@ -55,6 +62,7 @@ private:
     Reporter m_reporter;
     QString m_location;
     FailureFilter m_filter;
+    PlainReport m_plainReport;
     bool m_ended = false;
     int m_failures = 0;
     int m_line = 0;

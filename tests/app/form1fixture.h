@@ -6,8 +6,10 @@
 #include "form1intakes.h"
 #include "memoryclipboard.h"
 #include "memorysettingsbackend.h"
+#include "runsummarydialog.h"
 #include "settingsstore.h"
 
+#include <QLabel>
 #include <QTest>
 
 #include <memory>
@@ -35,6 +37,10 @@ struct Form1Fixture
         environment.programFolder = QStringLiteral("/nonexistent-program-folder");
         environment.desktopFolder = QStringLiteral("/home/user/Desktop/");
         environment.endProgram = [this] { ++endProgramCalls; };
+        environment.batch.createFolder = [this](const QString &folder) {
+            createdFolders << folder;
+            return QString();
+        };
     }
 
     template<typename Window = Form1>
@@ -76,6 +82,19 @@ struct Form1Fixture
         return widget;
     }
 
+    // The summary the last run ended with, or nothing.
+    RunSummaryDialog *summary() const
+    {
+        const auto shown = form->findChildren<RunSummaryDialog *>();
+        return shown.isEmpty() ? nullptr : shown.last();
+    }
+    // Its first lines: "Done." and the counts.
+    QString summaryText() const
+    {
+        RunSummaryDialog *dialog = summary();
+        return dialog ? dialog->findChild<QLabel *>("Summary")->text() : QString("<none>");
+    }
+
     QString stored(const QString &key) const { return backend.values.value(key, "<absent>"); }
 
     MemorySettingsBackend backend;
@@ -89,4 +108,5 @@ struct Form1Fixture
     std::unique_ptr<Form1> form;
     bool loaded = false;
     int endProgramCalls = 0;
+    QStringList createdFolders;
 };

@@ -5,6 +5,7 @@
 #include "windowpointer.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -91,7 +93,13 @@ private slots:
     void startRunsTheListWithProgressAndHourglass();
     void startWhileRunningIsIgnored();
     void optionsEditedDuringARunWaitForTheNextRun();
-    void closingDuringARunEndsTheProgram();
+    void closingDuringARunAsksFirst_data();
+    void closingDuringARunAsksFirst();
+    void stopEndsTheRunAfterTheCurrentDocument();
+    void listShowsHowManyDocumentsItHolds();
+    void newLineChoicesAreStoredAndRestored();
+    void missingOutputFolderIsCreatedWhenTheUserAgrees();
+    void summaryReportCanBeCopiedAndSaved();
 };
 
 void TestForm1::startUpRestoresTheSaveOption_data()
@@ -715,7 +723,10 @@ void TestForm1::startRefusals_data()
     const QStringList one = paths("/d/a.docx");
     QTest::newRow("empty list") << QStringList() << true << false << false
                                 << QStringList{"No files added."};
-    QTest::newRow("output folder missing") << one << false << false << false << QStringList();
+    QTest::newRow("output folder missing, not created")
+            << one << false << false << false
+            << QStringList{"The output folder /home/user/Desktop/ does not exist.\r\n\r\n"
+                           "Create it and go on?"};
     QTest::newRow("both templates missing")
             << one << true << true << true
             << QStringList{"File with footer does not exist. Please select another file.",
@@ -743,6 +754,7 @@ void TestForm1::startRefusals()
     fixture.child<QRadioButton>("Option5")->setChecked(headerTemplate);
     fixture.child<QRadioButton>("Option6")->setChecked(footerTemplate);
     fixture.fakeWord.log.clear();
+    fixture.dialogs.answers = {MessageAnswer::No};
 
     QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
 
@@ -812,14 +824,15 @@ void TestForm1::startRunsTheListWithProgressAndHourglass()
 
     QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
 
-    const QList<QPair<int, QString>> expected{{33, "Processing: one.docx"},
-                                              {66, "Processing: two.docx"},
-                                              {100, "Processing: three.docx"},
+    const QList<QPair<int, QString>> expected{{33, "Processing: one.docx (1 of 3)"},
+                                              {66, "Processing: two.docx (2 of 3)"},
+                                              {100, "Processing: three.docx (3 of 3)"},
                                               {0, "Progress Bar"}};
     QCOMPARE(form.shown, expected);
     QCOMPARE(fixture.child<QProgressBar>("ProgressBar1")->value(), 0);
     QCOMPARE(fixture.child<QProgressBar>("ProgressBar1")->text(), QString("Progress Bar"));
-    QCOMPARE(fixture.dialogs.texts(), QStringList{"Done."});
+    QCOMPARE(fixture.dialogs.texts(), QStringList());
+    QCOMPARE(fixture.summaryText(), QString("Done.\n\nWritten: 3    Skipped: 0    Failed: 0"));
     // The hourglass shows from the first document on and is gone afterwards.
     QVERIFY(form.pointersSeen.contains(WindowPointer::Hourglass));
     QCOMPARE(form.MousePointer(), 0);
@@ -859,7 +872,8 @@ void TestForm1::startWhileRunningIsIgnored()
 
     QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
 
-    QCOMPARE(fixture.dialogs.texts().join("\n---\n"), QString("Done."));
+    QCOMPARE(fixture.dialogs.texts(), QStringList());
+    QCOMPARE(fixture.form->findChildren<RunSummaryDialog *>().size(), 1);
     QCOMPARE(form.documentList().count(), 3);
     QCOMPARE(form.shown.size(), 4);
 }
@@ -913,20 +927,161 @@ void TestForm1::optionsEditedDuringARunWaitForTheNextRun()
     QVERIFY(fixture.child<QRadioButton>("Option3")->isChecked());
 }
 
-void TestForm1::closingDuringARunEndsTheProgram()
+void TestForm1::closingDuringARunAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<int>("ended");
+    QTest::newRow("Yes: stops after the current document and ends")
+            << int(MessageAnswer::Yes) << 2 << 1;
+    QTest::newRow("No: the run goes on") << int(MessageAnswer::No) << 6 << 0;
+}
+
+void TestForm1::closingDuringARunAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(int, saves);
+    QFETCH(int, ended);
+    Form1Fixture fixture;
+    scriptThreeDocuments(fixture);
+    auto &form = fixture.show<RecordingForm1>();
+    listThreeDocuments(form);
+    fixture.dialogs.answers = {MessageAnswer(answer)};
+    int events = 0;
+    bool closed = true;
+    form.duringRun = [&] {
+        // Handled at the run's yield before two.docx: one.docx is written whole.
+        if (events++ == 1)
+            QTimer::singleShot(0, &form, [&] { closed = form.close(); });
+    };
+    fixture.fakeWord.log.clear();
+    QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
+
+    QVERIFY(!closed); // the window stays until the run has ended
+    QCOMPARE(fixture.dialogs.texts(),
+             QStringList{"A run is going on. Stop it after the current document and close "
+                         "Folioquill?"});
+    QCOMPARE(
+            std::count_if(fixture.fakeWord.log.begin(), fixture.fakeWord.log.end(),
+                          [](const std::string &call) { return call.find("SaveAs") != call.npos; }),
+            saves);
+    QCOMPARE(fixture.endProgramCalls, ended);
+    QCOMPARE(fixture.summary() != nullptr, ended == 0);
+}
+
+void TestForm1::stopEndsTheRunAfterTheCurrentDocument()
 {
     Form1Fixture fixture;
     scriptThreeDocuments(fixture);
     auto &form = fixture.show<RecordingForm1>();
     listThreeDocuments(form);
-    bool closed = false;
+    auto *stop = fixture.child<QPushButton>("StopButton");
+    QVERIFY(!stop->isEnabled());
+    int events = 0;
+    bool startEnabledDuringRun = true;
     form.duringRun = [&] {
-        if (!closed)
-            closed = form.close();
+        startEnabledDuringRun = fixture.child<QPushButton>("PushButton9")->isEnabled();
+        // The user presses Stop while one.docx is being written; the window handles the
+        // press at the run's next yield, before two.docx.
+        if (events++ == 1) {
+            QVERIFY(stop->isEnabled());
+            QTimer::singleShot(0, stop, [stop] { QTest::mouseClick(stop, Qt::LeftButton); });
+        }
     };
+    fixture.fakeWord.log.clear();
     QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
-    QVERIFY(closed);
-    QVERIFY(fixture.endProgramCalls > 0);
+
+    QVERIFY(!startEnabledDuringRun);
+    const auto saves = std::count_if(fixture.fakeWord.log.begin(), fixture.fakeWord.log.end(),
+                                     [](const std::string &call) {
+                                         return call.find("SaveAs(/out/one.docx)") != call.npos;
+                                     });
+    QCOMPARE(saves, 2);
+    QCOMPARE(
+            std::count_if(fixture.fakeWord.log.begin(), fixture.fakeWord.log.end(),
+                          [](const std::string &call) { return call.find("SaveAs") != call.npos; }),
+            2);
+    QCOMPARE(fixture.summaryText(),
+             QString("Stopped.\n\nWritten: 1    Skipped: 0    Failed: 0\n"
+                     "Not processed after Stop: 2"));
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(fixture.child<QPushButton>("PushButton9")->isEnabled());
+    QVERIFY(!form.isRunning());
+}
+
+void TestForm1::listShowsHowManyDocumentsItHolds()
+{
+    Form1Fixture fixture;
+    Form1 &form = fixture.show();
+    auto *count = fixture.child<QLabel>("ListCount");
+    QCOMPARE(count->text(), QString("0 documents"));
+    listThreeDocuments(form);
+    QCOMPARE(count->text(), QString("3 documents"));
+    QTest::mouseClick(fixture.child<QPushButton>("PushButton7"), Qt::LeftButton);
+    QCOMPARE(count->text(), QString("0 documents"));
+    form.documentList().append("/d/a.docx");
+    QCOMPARE(count->text(), QString("1 document"));
+}
+
+void TestForm1::newLineChoicesAreStoredAndRestored()
+{
+    Form1Fixture fixture;
+    fixture.backend.values.insert("Check4", "True");
+    fixture.show();
+    QVERIFY(!fixture.child<QCheckBox>("Check3")->isChecked());
+    QVERIFY(fixture.child<QCheckBox>("Check4")->isChecked());
+    QTest::mouseClick(fixture.child<QCheckBox>("Check3"), Qt::LeftButton, {}, QPoint(6, 6));
+    QCOMPARE(fixture.stored("Check3"), QString("True"));
+    QTest::mouseClick(fixture.child<QCheckBox>("Check4"), Qt::LeftButton, {}, QPoint(6, 6));
+    QCOMPARE(fixture.stored("Check4"), QString("False"));
+}
+
+void TestForm1::missingOutputFolderIsCreatedWhenTheUserAgrees()
+{
+    Form1Fixture fixture;
+    scriptThreeDocuments(fixture);
+    fixture.environment.batch.isDirectory
+            = [&](const QString &path) { return fixture.createdFolders.contains(path); };
+    auto &form = fixture.show<RecordingForm1>();
+    listThreeDocuments(form);
+    QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
+    QCOMPARE(fixture.dialogs.texts(),
+             QStringList{"The output folder /out/ does not exist.\r\n\r\nCreate it and go on?"});
+    QCOMPARE(fixture.createdFolders, QStringList{"/out/"});
+    QCOMPARE(fixture.summaryText(), QString("Done.\n\nWritten: 3    Skipped: 0    Failed: 0"));
+}
+
+void TestForm1::summaryReportCanBeCopiedAndSaved()
+{
+    Form1Fixture fixture;
+    scriptThreeDocuments(fixture);
+    fixture.fakeWord.script.documents.erase("/d/two.docx");
+    auto &form = fixture.show<RecordingForm1>();
+    listThreeDocuments(form);
+    QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
+    RunSummaryDialog *summary = fixture.summary();
+    QVERIFY(summary);
+    QVERIFY(summary->isVisible());
+    QCOMPARE(fixture.summaryText(), QString("Done.\n\nWritten: 2    Skipped: 1    Failed: 0"));
+    const QString report = summary->reportText();
+    QVERIFY2(report.contains("Skipped: /d/two.docx\n    two.docx is corrupted"),
+             qPrintable(report));
+    QCOMPARE(summary->findChild<QPlainTextEdit *>("Report")->toPlainText(), report);
+
+    QTest::mouseClick(summary->findChild<QPushButton *>("CopyReport"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), report);
+
+    QTemporaryDir folder;
+    const QString saved = folder.filePath("report.txt");
+    fixture.dialogs.saveAnswers = {saved, folder.filePath("missing/report.txt")};
+    QTest::mouseClick(summary->findChild<QPushButton *>("SaveReport"), Qt::LeftButton);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), report);
+    const int before = fixture.dialogs.shown.size();
+    QTest::mouseClick(summary->findChild<QPushButton *>("SaveReport"), Qt::LeftButton);
+    QCOMPARE(fixture.dialogs.shown.size(), before + 1);
+    QVERIFY(fixture.dialogs.shown.last().text.startsWith("The report could not be saved as "));
 }
 
 QTEST_MAIN(TestForm1)

@@ -129,7 +129,12 @@ void TestForm1Documents::startWritesEveryDocument()
 
     QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
 
-    QCOMPARE(fixture.dialogs.texts(), QStringList{"Done."});
+    QCOMPARE(fixture.dialogs.texts(),
+             mode == "overwrite" ? QStringList{"The results will replace the original files: 2 "
+                                               "documents will be changed in place and cannot be "
+                                               "restored by Folioquill.\r\n\r\nGo on?"}
+                                 : QStringList());
+    QCOMPARE(fixture.summaryText(), QString("Done.\n\nWritten: 2    Skipped: 0    Failed: 0"));
     for (const QString &source : sources) {
         const QString result = mode == "overwrite"
                 ? source

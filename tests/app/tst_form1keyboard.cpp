@@ -48,8 +48,10 @@ void TestForm1Keyboard::tabFollowsTheReadingOrder_data()
     // Of a group of options only the selected one takes Tab; the arrow keys move within
     // the group. A disabled control is skipped.
     const QStringList list{"ListView1", "PushButton3", "PushButton6", "PushButton7", "PushButton8"};
-    const QStringList header{"Option1", "Text1", "Text3", "PushButton1", "Check1", "PushButton4"};
-    const QStringList footer{"Option4", "Text2", "Text4", "PushButton2", "Check2", "PushButton5"};
+    const QStringList header{"Option1", "Text1",  "Text3",      "PushButton1",
+                             "Check1",  "Check3", "PushButton4"};
+    const QStringList footer{"Option4", "Text2",  "Text4",      "PushButton2",
+                             "Check2",  "Check4", "PushButton5"};
     const QStringList toFolder{"Option2", "Text5", "PushButton10"};
     const QStringList start{"PushButton9", "PushButton11", "ListView1"};
     QTest::newRow("save to a folder") << true << list + header + footer + toFolder + start;

@@ -28,11 +28,13 @@ private slots:
                 << "--header-text H --footer-text F --output-folder o a" << Run << "";
         QTest::newRow("template and overwrite")
                 << "--header-template t.docx --no-footer --overwrite a" << Run << "";
-        QTest::newRow("no header story")
-                << "--footer-text F --overwrite a" << Bad << "--header-text";
+        QTest::newRow("no header option: headers stay")
+                << "--footer-text F --overwrite a" << Run << "";
+        QTest::newRow("new line") << "--header-text H --header-newline --overwrite a" << Run << "";
         QTest::newRow("two header sources")
                 << "--header-text H --header-template t --no-footer --overwrite a" << Bad
-                << "exactly one";
+                << "at most one";
+        QTest::newRow("no story at all") << "--overwrite a" << Bad << "nothing to do";
         QTest::newRow("nothing to do")
                 << "--no-header --no-footer --overwrite a" << Bad << "nothing to do";
         QTest::newRow("no destination")
@@ -75,6 +77,17 @@ private slots:
                                  << "--jobs";
         QTest::newRow("jobs not a number")
                 << "--header-text H --no-footer --overwrite --jobs many a" << Bad << "--jobs";
+    }
+
+    void storyWithoutAnOptionIsLeftAsItIs()
+    {
+        const ParsedCommandLine parsed = parseCommandLine(
+                {"folioquill-batch", "--footer-text", "F", "--footer-newline", "--overwrite", "a"});
+        QCOMPARE(parsed.outcome, ParsedCommandLine::Outcome::Run);
+        QCOMPARE(parsed.command.header.source, StorySource::None);
+        QCOMPARE(parsed.command.footer.source, StorySource::Text);
+        QVERIFY(parsed.command.footer.startOnNewLine);
+        QVERIFY(!parsed.command.header.startOnNewLine);
     }
 
     void parse()

@@ -20,6 +20,7 @@ public:
         MessageButtons buttons;
         MessageIcon icon;
         QString title;
+        bool offeredToHide = false; // with "Do not show this again during this run"
     };
 
     MessageAnswer messageBox(const QString &text, MessageButtons buttons, MessageIcon icon,
@@ -31,6 +32,21 @@ public:
         if (buttons == MessageButtons::Ok)
             return MessageAnswer::Ok;
         return answers.isEmpty() ? MessageAnswer::Yes : answers.takeFirst();
+    }
+
+    bool repeatedMessage(const QString &text, MessageIcon icon, const QString &title) override
+    {
+        shown.append({text, MessageButtons::Ok, icon, title, true});
+        if (onShow)
+            onShow();
+        return hideAnswers.isEmpty() ? false : hideAnswers.takeFirst();
+    }
+
+    QString saveFileName(const QString &title, const QString &suggestedPath,
+                         const QString &filter) override
+    {
+        saveRequests.append({title, suggestedPath, filter});
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
 
     QStringList texts() const
@@ -70,7 +86,10 @@ public:
 
     QList<Shown> shown;
     QList<MessageAnswer> answers;
-    std::function<void()> onShow; // runs while a box is "open"
+    QList<bool> hideAnswers; // ticks of "Do not show this again", one per offer
+    QStringList saveAnswers;
+    QList<QStringList> saveRequests; // title, suggested path, filter
+    std::function<void()> onShow;    // runs while a box is "open"
 
     QStringList inputAnswers;
     QList<QStringList> inputRequests; // prompt, title, default answer

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // folioquill-batch run as users run it, its results read back with python-docx.
 class TestBatchCommand : public QObject
 {
@@ -80,7 +82,7 @@ private slots:
                                "Page footer", "--footer-style", "Bold", "--footer-align", "Center",
                                "--output-folder", "out", "docs"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.messages, QString("Done.\n"));
+        QCOMPARE(run.messages, QString("Done.\n\nWritten: 4    Skipped: 0    Failed: 0\n"));
         QCOMPARE(filesIn(m_dir.filePath("out")),
                  QStringList({"a.docx", "b.docx", "c.docx", "d.docx"}));
 
@@ -115,8 +117,14 @@ private slots:
               QString("notes.txt is corrupted or is not correct Word document. "),
               QString("broken.docx is corrupted or is not correct Word document. "),
               QString("locked.docx is protected. \n\nPlease remove read-only protection")})
-            QVERIFY2(run.messages.count(message) == 1, qPrintable(run.messages));
-        QVERIFY(run.messages.endsWith("Done.\n"));
+            // Once as a message; the report after "Done." may name it again.
+            QVERIFY2(run.messages.section("Done.\n", 0, 0).count(message) == 1,
+                     qPrintable(run.messages));
+        QVERIFY2(run.messages.contains("Done.\n\nWritten: 1    Skipped: 3    Failed: 0\n"),
+                 qPrintable(run.messages));
+        QVERIFY2(run.messages.contains("Skipped: " + m_dir.filePath("locked.docx")
+                                       + "\n    locked.docx is protected."),
+                 qPrintable(run.messages));
         QCOMPARE(filesIn(m_dir.filePath("out-bad")), QStringList{"good.docx"});
         const QJsonObject good = dump({m_dir.filePath("out-bad/good.docx")});
         QCOMPARE(good.begin()->toObject().value("header").toVariant().toStringList(),
@@ -137,11 +145,13 @@ private slots:
                                               jobs, "--output-folder", out}
                                   + inputs);
             QCOMPARE(run.exitCode, 1);
-            messages[jobs] = run.messages;
+            // The report names the result written under a numbered name, in its own folder.
+            messages[jobs] = QString(run.messages).replace(out, "OUT");
             QStringList outputs;
             for (const QString &name : filesIn(m_dir.filePath(out)))
                 outputs << m_dir.filePath(out + "/" + name);
-            QCOMPARE(outputs.size(), 5); // good and the four in docs
+            // good, its second entry as "good (2).docx", and the four in docs
+            QCOMPARE(outputs.size(), 6);
             const QJsonObject dumped = dump(outputs);
             for (auto it = dumped.begin(); it != dumped.end(); ++it)
                 stories[jobs][QFileInfo(it.key()).fileName()] = it.value();
@@ -150,9 +160,11 @@ private slots:
         QVERIFY(messages["1"].indexOf("broken.docx") < messages["1"].indexOf("locked.docx"));
         QVERIFY(messages["1"].indexOf("locked.docx") < messages["1"].indexOf("notes.txt"));
         QCOMPARE(stories["4"], stories["1"]);
-        // The file named twice got its header once per entry, in turn, from the original.
-        QCOMPARE(stories["1"]["good.docx"].toObject().value("header").toVariant().toStringList(),
-                 QStringList{"Old headerH"});
+        // The file named twice got its header once per entry, each from the original, and the
+        // second result did not replace the first.
+        for (const QString name : {"good.docx", "good (2).docx"})
+            QCOMPARE(stories["1"][name].toObject().value("header").toVariant().toStringList(),
+                     QStringList{"Old headerH"});
     }
 
     void missingTemplateStopsBeforeAnyDocument()
@@ -172,9 +184,60 @@ private slots:
         const Run run = batch(
                 {"--header-text", "H", "--no-footer", "--output-folder", "/proc", "good.docx"});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.messages.startsWith("Application Error:\n"), qPrintable(run.messages));
-        QVERIFY(run.messages.contains("at line "));
+        // The machine's refusal, in plain words naming the file, once; not a program error.
+        QVERIFY2(run.messages.startsWith("Could not save /proc/good.docx: "),
+                 qPrintable(run.messages));
+        QVERIFY2(!run.messages.contains("Application Error")
+                         && !run.messages.contains("screenshot"),
+                 qPrintable(run.messages));
+        QCOMPARE(run.messages.count("Could not save /proc/good.docx"), 2); // message and report
+        QVERIFY2(run.messages.contains("Written: 0    Skipped: 0    Failed: 1\n"),
+                 qPrintable(run.messages));
         QVERIFY(!QFile::exists("/proc/good.docx"));
+    }
+
+    void sameNameFromTwoFoldersGetsANumberedName()
+    {
+        const QDir root(m_dir.path());
+        QVERIFY(root.mkpath("twins/a") && root.mkpath("twins/b") && root.mkpath("out-twins"));
+        QVERIFY(QFile::copy(m_dir.filePath("good.docx"), m_dir.filePath("twins/a/x.docx")));
+        QVERIFY(QFile::copy(m_dir.filePath("good.docx"), m_dir.filePath("twins/b/x.docx")));
+        const Run run = batch({"--header-text", "H", "--output-folder", "out-twins", "twins"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(filesIn(m_dir.filePath("out-twins")), QStringList({"x (2).docx", "x.docx"}));
+        QVERIFY2(run.messages.contains("1 written under a numbered name"),
+                 qPrintable(run.messages));
+        QVERIFY2(run.messages.contains("Written as " + m_dir.filePath("out-twins/x (2).docx")),
+                 qPrintable(run.messages));
+    }
+
+    // Only the header is asked for: footers stay exactly as they were.
+    void storyWithoutAnOptionIsLeftAsItIs()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath("out-header-only"));
+        const Run run = batch({"--header-text", "H", "--header-newline", "--output-folder",
+                               "out-header-only", "good.docx"});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject before = dump({m_dir.filePath("good.docx")});
+        const QJsonObject after = dump({m_dir.filePath("out-header-only/good.docx")});
+        const QJsonObject original = before.begin()->toObject();
+        const QJsonObject result = after.begin()->toObject();
+        QCOMPARE(result.value("footer"), original.value("footer"));
+        QStringList header = original.value("header").toVariant().toStringList();
+        header.append("H");
+        QCOMPARE(result.value("header").toVariant().toStringList(), header);
+    }
+
+    void tooLongPathIsReportedAsTooLong()
+    {
+        const QString name = QString(300, 'n') + ".docx";
+        const Run run = batch({"--header-text", "H", "--overwrite", name});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.messages.contains(m_dir.filePath(name)
+                                       + " is too long: the system allows "
+                                         "names of up to 255"),
+                 qPrintable(run.messages));
+        QVERIFY2(!run.messages.contains("does not exist"), qPrintable(run.messages));
     }
 
     void storedSizeNoWordProcessorTakesFallsBackToTheDefault()
@@ -193,7 +256,8 @@ private slots:
         // One message for the stored value, not one per document.
         QCOMPARE(run.messages,
                  QString("The stored font size \"abc\" (Header Font Size) is not a size from 1 "
-                         "to 1638 points; 12 is used.\nDone.\n"));
+                         "to 1638 points; 12 is used.\nDone.\n\nWritten: 2    Skipped: 0    "
+                         "Failed: 0\n"));
         const QJsonObject stories
                 = dump({m_dir.filePath("out-size/good.docx"), m_dir.filePath("out-size/a.docx")});
         QCOMPARE(stories.size(), 2);
@@ -222,6 +286,17 @@ private slots:
         QVERIFY2(run.messages.contains("would overwrite the originals"), qPrintable(run.messages));
         QVERIFY(run.messages.contains(m_dir.filePath("docs/a.docx")));
         QCOMPARE(hashes(m_dir.filePath("docs")), before);
+    }
+
+    // A pipe given as a document would make the run wait for ever for a writer.
+    void pipeIsRefusedAtOnce()
+    {
+        const QString fifo = m_dir.filePath("pipe.docx");
+        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        const Run run = batch({"--header-text", "H", "--no-footer", "--overwrite", fifo});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.messages.contains("pipe.docx is not a regular file"),
+                 qPrintable(run.messages));
     }
 
     void badUsageExitsWithTwo()

@@ -5,6 +5,8 @@
 #include "fakedialogs.h"
 #include "fakewordautomation.h"
 #include "memoryclipboard.h"
+#include "messages.h"
+#include "runmessages.h"
 #include "wait.h"
 
 #include <QTest>
@@ -26,6 +28,7 @@ struct Options : JobOptions
         return story == Story::Header ? headerTemplate : footerTemplate;
     }
     bool clearFirst(Story story) override { return story == Story::Header ? clearHeader : false; }
+    bool startOnNewLine(Story story) override { return story == Story::Header && newLine; }
     TextFormat textFormat(Story story) override
     {
         ++formatReads;
@@ -40,6 +43,7 @@ struct Options : JobOptions
     QString headerTemplate = "/tpl/h.docx";
     QString footerTemplate = "/tpl/f.docx";
     bool clearHeader = false;
+    bool newLine = false;
     bool overwriteMode = false;
     QString folder = "/out/";
     TextFormat headerFormat;
@@ -75,12 +79,22 @@ struct View : BatchView
         if (onEvents)
             onEvents();
     }
+    // Seen by the user in line with the messages: its first line ("Done." or "Stopped.").
+    void showSummary(const RunReport &report) override
+    {
+        reports << report;
+        if (seen)
+            seen->shown.append({report.summary().section('\n', 0, 0), MessageButtons::Ok,
+                                MessageIcon::None, "summary"});
+    }
     QList<int> values;
     QStringList texts;
     bool busy = false;
     int events = 0;
     std::function<void()> onEvents;
     QString failingText;
+    QList<RunReport> reports;
+    FakeDialogs *seen = nullptr;
 };
 
 // Records the operations the run calls; outcomes are scripted by path.
@@ -127,6 +141,11 @@ struct Operations : DocumentOperations
         outcome.abandoned = unusablePaths.count(path) > 0;
         outcome.opened = !outcome.abandoned;
         outcome.saved = outcome.opened && !failingPaths.count(path);
+        if (outcome.abandoned && messages)
+            ShowMessage(*messages,
+                        FileNameOf(path)
+                                + " is corrupted or is not correct Word "
+                                  "document. ");
         return outcome;
     }
 
@@ -136,6 +155,7 @@ struct Operations : DocumentOperations
     std::function<void()> onCall;
     std::set<QString> failingPaths;  // open, but the save fails
     std::set<QString> unusablePaths; // reported by the operation and abandoned unsaved
+    Dialogs *messages = nullptr;     // where unusable documents are reported
     bool copies = true;
     bool fillClipboard = true;
 };
@@ -160,8 +180,15 @@ struct SteppingClock
 struct Fixture
 {
     Fixture(PathStyle style = PathStyle::Posix, int limit = 4096)
-        : operations(clipboard)
+        : messages(dialogs)
+        , operations(clipboard)
     {
+        view.seen = &dialogs;
+        environment.askUser = false;
+        environment.createFolder = [this](const QString &path) {
+            created << path;
+            return createProblem;
+        };
         environment.pathStyle = style;
         environment.pathLimit = limit;
         environment.fileExists = [this](const QString &path) { return existing.count(path) > 0; };
@@ -173,13 +200,14 @@ struct Fixture
 
     BatchResult run()
     {
-        BatchRun batch(word, operations, clipboard, dialogs, view, environment);
+        BatchRun batch(word, operations, clipboard, messages, view, environment);
         return batch.PushButton9_Click(options, list);
     }
 
     FakeWordAutomation word;
     MemoryClipboard clipboard;
     FakeDialogs dialogs;
+    RunMessages messages;
     View view;
     Operations operations;
     Options options;
@@ -187,6 +215,8 @@ struct Fixture
     SteppingClock clock;
     std::set<QString> folders;
     std::set<QString> existing;
+    QStringList created;
+    QString createProblem;
     BatchRun::Environment environment;
 };
 
@@ -222,17 +252,91 @@ private slots:
         QVERIFY(!result.everyDocumentWritten());
     }
 
-    void missingOutputFolderStopsSilently()
+    void missingOutputFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QList<MessageAnswer>>("answers");
+        QTest::addColumn<QString>("createProblem");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("started");
+        const QString question = "The output folder /new/out/ does not exist.\r\n\r\n"
+                                 "Create it and go on?";
+        QTest::newRow("empty") << "" << QList<MessageAnswer>() << ""
+                               << QStringList{"Choose the folder the results go to, or save "
+                                              "them over the original files."}
+                               << false;
+        QTest::newRow("a file") << "/tpl/h.docx" << QList<MessageAnswer>() << ""
+                                << QStringList{"The output folder /tpl/h.docx is a file, not a "
+                                               "folder."}
+                                << false;
+        QTest::newRow("not created") << "/new/out/" << QList<MessageAnswer>{MessageAnswer::No} << ""
+                                     << QStringList{question} << false;
+        QTest::newRow("created") << "/new/out/" << QList<MessageAnswer>{MessageAnswer::Yes} << ""
+                                 << QStringList{question, "Done."} << true;
+        QTest::newRow("creation fails")
+                << "/new/out/" << QList<MessageAnswer>{MessageAnswer::Yes} << "Permission denied"
+                << QStringList{question,
+                               "The output folder /new/out/ could not be created: "
+                               "Permission denied."}
+                << false;
+    }
+
+    void missingOutputFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QList<MessageAnswer>, answers);
+        QFETCH(QString, createProblem);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, started);
+        Fixture f;
+        f.environment.askUser = true;
+        f.list.entries = {"/d/a.docx"};
+        f.options.folder = folder;
+        f.dialogs.answers = answers;
+        f.createProblem = createProblem;
+        const BatchResult result = f.run();
+        QCOMPARE(f.dialogs.texts(), messages);
+        QCOMPARE(result.started, started);
+        QCOMPARE(f.created.size(), answers.value(0) == MessageAnswer::Yes ? 1 : 0);
+        QCOMPARE(f.operations.calls.isEmpty(), !started);
+    }
+
+    void batchCommandStopsAtAMissingFolderWithoutAsking()
     {
         Fixture f;
         f.list.entries = {"/d/a.docx"};
         f.options.folder = "/nowhere/";
         QVERIFY(!f.run().started);
         QCOMPARE(f.dialogs.shown.size(), 0);
-        QCOMPARE(f.operations.calls.size(), 0);
+        QVERIFY(f.created.isEmpty());
+    }
 
+    void overwritingAsksOnceNamingTheCount_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("calls");
+        QTest::newRow("Yes") << int(MessageAnswer::Yes) << 6;
+        QTest::newRow("No") << int(MessageAnswer::No) << 0;
+    }
+
+    void overwritingAsksOnceNamingTheCount()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, calls);
+        Fixture f;
+        f.environment.askUser = true;
         f.options.overwriteMode = true;
-        QVERIFY2(f.run().started, "overwrite mode does not need the folder");
+        f.options.folder = "/nowhere/"; // not needed over the originals
+        f.list.entries = {"/d/a.docx", "/d/b.docx", "/d/a.docx"};
+        f.dialogs.answers = {MessageAnswer(answer)};
+        f.run();
+        QCOMPARE(f.dialogs.shown.first().text,
+                 QString("The results will replace the original files: 2 documents will be "
+                         "changed in place and cannot be restored by Folioquill.\r\n\r\n"
+                         "Go on?"));
+        QCOMPARE(f.dialogs.shown.first().buttons, MessageButtons::YesNo);
+        QCOMPARE(f.operations.calls.size(), calls);
+        QCOMPARE(f.dialogs.texts().count(f.dialogs.shown.first().text), 1);
     }
 
     void missingTemplatesAreReportedFooterFirst()
@@ -255,10 +359,10 @@ private slots:
         const BatchResult result = f.run();
         QCOMPARE(f.view.values, QList<int>({33, 66, 100, 0}));
         QCOMPARE(f.view.texts,
-                 QStringList({"Processing: a.docx", "Processing: b.docx", "Processing: c.docx",
-                              "Progress Bar"}));
+                 QStringList({"Processing: a.docx (1 of 3)", "Processing: b.docx (2 of 3)",
+                              "Processing: c.docx (3 of 3)", "Progress Bar"}));
         QCOMPARE(f.dialogs.texts(), QStringList{"Done."});
-        QCOMPARE(f.dialogs.shown[0].title, QString("Folioquill"));
+        QCOMPARE(f.view.reports.size(), 1);
         QVERIFY(!f.view.busy);
         QCOMPARE(result.documents, 3);
         QCOMPARE(result.written, 3);
@@ -461,7 +565,7 @@ private slots:
     {
         Fixture f;
         f.list.entries = {"/d/a.docx", "/d/b.docx"};
-        BatchRun batch(f.word, f.operations, f.clipboard, f.dialogs, f.view, f.environment);
+        BatchRun batch(f.word, f.operations, f.clipboard, f.messages, f.view, f.environment);
         int reentries = 0;
         f.view.onEvents = [&] {
             QVERIFY(batch.isRunning());
@@ -481,7 +585,7 @@ private slots:
         Fixture f;
         f.options.overwriteMode = true;
         f.list.entries = {"/d/a.docx", "/d/b.docx"};
-        f.view.failingText = "Processing: a.docx";
+        f.view.failingText = "Processing: a.docx (1 of 2)";
         const BatchResult result = f.run();
         QCOMPARE(
                 f.dialogs.texts(),
@@ -531,6 +635,162 @@ private slots:
                               "AddHeader(/d/c.docx,Head,/out/c.docx)",
                               "AddFooter(/out/c.docx,Foot,/out/c.docx)"}));
         QCOMPARE(f.operations.sizes, QStringList({"12", "12", "12", "12", "12", "12"}));
+    }
+
+    void sameFileNameIntoOneFolderNeverReplacesAnEarlierResult_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<QStringList>("outputs");
+        const int P = int(PathStyle::Posix);
+        const int W = int(PathStyle::Windows);
+        QTest::newRow("two sub-folders")
+                << P << QStringList{"/d/x/a.docx", "/d/y/a.docx", "/d/z/a.docx"}
+                << QStringList{"/out/a.docx", "/out/a (2).docx", "/out/a (3).docx"};
+        QTest::newRow("a listed name that is already numbered")
+                << P << QStringList{"/d/a (2).docx", "/d/x/a.docx", "/d/y/a.docx"}
+                << QStringList{"/out/a (2).docx", "/out/a.docx", "/out/a (3).docx"};
+        QTest::newRow("case differs on POSIX") << P << QStringList{"/d/x/A.docx", "/d/y/a.docx"}
+                                               << QStringList{"/out/A.docx", "/out/a.docx"};
+        QTest::newRow("case differs on Windows")
+                << W << QStringList{R"(D:\x\A.docx)", R"(D:\y\a.docx)"}
+                << QStringList{R"(C:\out\A.docx)", R"(C:\out\a (2).docx)"};
+        QTest::newRow("no extension") << P << QStringList{"/d/x/notes", "/d/y/notes"}
+                                      << QStringList{"/out/notes", "/out/notes (2)"};
+    }
+
+    void sameFileNameIntoOneFolderNeverReplacesAnEarlierResult()
+    {
+        QFETCH(int, style);
+        QFETCH(QStringList, sources);
+        QFETCH(QStringList, outputs);
+        Fixture f(PathStyle(style), 260);
+        const QString folder = style == int(PathStyle::Windows) ? R"(C:\out\)" : "/out/";
+        f.folders = {folder};
+        f.options.folder = folder;
+        f.list.entries = sources;
+        const BatchResult result = f.run();
+        QVERIFY(result.everyDocumentWritten());
+        QStringList written;
+        for (const QString &call : f.operations.calls) {
+            if (call.startsWith("AddHeader"))
+                written << call.section(',', -1).chopped(1);
+        }
+        QCOMPARE(written, outputs);
+        const RunReport &report = f.view.reports.first();
+        int renamed = 0;
+        for (int i = 0; i < sources.size(); ++i) {
+            QCOMPARE(report.documents[i].output, outputs[i]);
+            if (!report.documents[i].renamed)
+                continue;
+            ++renamed;
+            QVERIFY2(report.documents[i].messages.value(0).contains("was already written by "
+                                                                    "this run"),
+                     qPrintable(report.documents[i].messages.join('|')));
+        }
+        QCOMPARE(report.renamedCount(), renamed);
+        if (renamed > 0)
+            QVERIFY(report.summary().contains(
+                    QString("%1 written under a numbered name").arg(renamed)));
+    }
+
+    void overwritingTwiceListedDocumentsKeepsTheirPaths()
+    {
+        Fixture f;
+        f.options.overwriteMode = true;
+        f.list.entries = {"/d/a.docx", "/d/a.docx"};
+        f.run();
+        QCOMPARE(f.operations.calls.at(2), QString("AddHeader(/d/a.docx,Head,/d/a.docx)"));
+        QCOMPARE(f.view.reports.first().renamedCount(), 0);
+    }
+
+    // Stop ends the run once the document being processed is finished.
+    void stopEndsTheRunAfterTheCurrentDocument()
+    {
+        Fixture f;
+        f.list.entries = {"/d/a.docx", "/d/b.docx", "/d/c.docx"};
+        BatchRun batch(f.word, f.operations, f.clipboard, f.messages, f.view, f.environment);
+        f.operations.onCall = [&] {
+            if (f.operations.calls.size() == 1)
+                batch.requestStop(); // pressed while a.docx's header is written
+        };
+        const BatchResult result = batch.PushButton9_Click(f.options, f.list);
+        QCOMPARE(f.operations.calls,
+                 QStringList({"AddHeader(/d/a.docx,Head,/out/a.docx)",
+                              "AddFooter(/out/a.docx,Foot,/out/a.docx)"}));
+        const RunReport &report = f.view.reports.first();
+        QVERIFY(report.stopped);
+        QCOMPARE(report.count(DocumentResult::Written), 1);
+        QCOMPARE(report.count(DocumentResult::NotProcessed), 2);
+        QCOMPARE(report.documents.at(2).source, QString("/d/c.docx"));
+        QVERIFY(report.summary().startsWith("Stopped.\n\nWritten: 1    Skipped: 0    Failed: 0\n"
+                                            "Not processed after Stop: 2\n"));
+        QCOMPARE(f.dialogs.texts().last(), QString("Stopped."));
+        QCOMPARE(result.written, 1);
+        QVERIFY(!result.everyDocumentWritten());
+        QVERIFY(!batch.isRunning());
+
+        // The next run starts afresh.
+        f.operations.onCall = nullptr;
+        f.operations.calls.clear();
+        QVERIFY(batch.PushButton9_Click(f.options, f.list).everyDocumentWritten());
+        QCOMPARE(f.operations.calls.size(), 6);
+    }
+
+    void summaryCountsWrittenSkippedAndFailedAndSaysWhy()
+    {
+        Fixture f(PathStyle::Posix, 40);
+        const QString tooLong = "/d/" + QString(40, 'n') + ".docx";
+        f.list.entries = {"/d/good.docx", "/d/bad.docx", tooLong, "/d/full.docx"};
+        f.operations.unusablePaths = {"/d/bad.docx", "/out/bad.docx"};
+        f.operations.failingPaths = {"/d/full.docx", "/out/full.docx"};
+        f.operations.messages = &f.messages;
+        const BatchResult result = f.run();
+        const RunReport &report = f.view.reports.first();
+        QCOMPARE(report.count(DocumentResult::Written), 1);
+        QCOMPARE(report.count(DocumentResult::Skipped), 2);
+        QCOMPARE(report.count(DocumentResult::Failed), 1);
+        QCOMPARE(report.summary(), QString("Done.\n\nWritten: 1    Skipped: 2    Failed: 1\n"));
+        QCOMPARE(report.documents.at(1).messages.first(),
+                 QString("bad.docx is corrupted or is not correct Word document. "));
+        const QString details = report.details();
+        QVERIFY2(details.contains("Skipped: /d/bad.docx\n    bad.docx is corrupted"),
+                 qPrintable(details));
+        QVERIFY2(details.contains("Skipped: " + tooLong
+                                  + "\n    The path is longer than the 40 characters"),
+                 qPrintable(details));
+        QVERIFY2(details.contains("Failed: /d/full.docx\n"), qPrintable(details));
+        QVERIFY2(details.endsWith("\nWritten: /d/good.docx\n"), qPrintable(details));
+        QVERIFY2(!report.details(false).contains("Written: /d/good.docx"), qPrintable(details));
+        QCOMPARE(result.written, 1);
+    }
+
+    // The same message for many documents: the second offers to hide it for the rest of the
+    // run; everything still goes into the report.
+    void repeatedMessageCanBeHiddenForTheRestOfTheRun()
+    {
+        Fixture f;
+        f.options.header = StorySource::None;
+        f.list.entries = {"/d/a.docx", "/d/b.docx", "/d/c.docx", "/d/d.docx"};
+        f.operations.unusablePaths = {"/d/a.docx", "/d/b.docx", "/d/c.docx", "/d/d.docx"};
+        f.operations.messages = &f.messages;
+        f.dialogs.hideAnswers = {true};
+        f.run();
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList({"a.docx is corrupted or is not correct Word document. ",
+                              "b.docx is corrupted or is not correct Word document. ", "Done."}));
+        QVERIFY(!f.dialogs.shown.at(0).offeredToHide);
+        QVERIFY(f.dialogs.shown.at(1).offeredToHide);
+        const RunReport &report = f.view.reports.first();
+        QCOMPARE(report.count(DocumentResult::Skipped), 4);
+        QCOMPARE(report.documents.at(3).messages,
+                 QStringList{"d.docx is corrupted or is not correct Word document. "});
+
+        // A new run shows it again.
+        f.dialogs.shown.clear();
+        f.list.entries = {"/d/a.docx"};
+        f.run();
+        QCOMPARE(f.dialogs.texts().size(), 2);
     }
 
     void storyLeftOutIsNotTouched()

@@ -4,9 +4,11 @@
 #include "enginetestutil.h"
 #include "fakedialogs.h"
 #include "memoryclipboard.h"
+#include "runmessages.h"
 #include "textformat.h"
 #include "word1.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,12 +51,25 @@ struct Listing : DocumentListSource
     QStringList paths;
 };
 
+// Shows nothing but the summary's first line, in line with the messages.
 struct SilentView : BatchView
 {
+    explicit SilentView(FakeDialogs &dialogs)
+        : seen(dialogs)
+    {
+    }
     void setProgressValue(int) override { }
     void setProgressText(const QString &) override { }
     void setBusyPointer(bool) override { }
     void processEvents() override { }
+    void showSummary(const RunReport &report) override
+    {
+        reports << report;
+        seen.shown.append({report.summary().section('\n', 0, 0), MessageButtons::Ok,
+                           MessageIcon::None, "summary"});
+    }
+    FakeDialogs &seen;
+    QList<RunReport> reports;
 };
 
 struct Options : JobOptions
@@ -63,6 +78,7 @@ struct Options : JobOptions
     QString text(Story story) override { return story == Story::Header ? "Head" : "Foot"; }
     QString templatePath(Story) override { return templateFile; }
     bool clearFirst(Story) override { return clear; }
+    bool startOnNewLine(Story) override { return newLine; }
     TextFormat textFormat(Story) override { return {}; }
     bool saveToFolder() override { return !overwriteMode; }
     bool overwrite() override { return overwriteMode; }
@@ -73,6 +89,7 @@ struct Options : JobOptions
     QString templateFile;
     bool clear = true;
     bool overwriteMode = false;
+    bool newLine = false;
     QString folder;
 };
 
@@ -116,9 +133,10 @@ class TestRealDocuments : public QObject
     MemoryClipboard m_clipboard;
     std::unique_ptr<WordAutomation> m_engine = createEngineAutomation(m_clipboard);
     FakeDialogs m_dialogs;
+    RunMessages m_messages{m_dialogs};
     FixedTextFormat m_headerFormat;
     FixedTextFormat m_footerFormat;
-    Word1 m_word1{*m_engine, m_clipboard, m_dialogs, m_headerFormat, m_footerFormat};
+    Word1 m_word1{*m_engine, m_clipboard, m_messages, m_headerFormat, m_footerFormat};
 
     std::string path(const QString &name) const { return m_dir.filePath(name).toStdString(); }
     QString qpath(const QString &name) const { return m_dir.filePath(name); }
@@ -328,8 +346,10 @@ private slots:
         options.overwriteMode = true;
         Listing list;
         list.paths = {source};
-        SilentView view;
-        BatchRun batch(*m_engine, m_word1, m_clipboard, m_dialogs, view);
+        SilentView view(m_dialogs);
+        BatchRun::Environment environment;
+        environment.askUser = false;
+        BatchRun batch(*m_engine, m_word1, m_clipboard, m_messages, view, environment);
         QVERIFY(!batch.PushButton9_Click(options, list).everyDocumentWritten());
 
         QCOMPARE(fixture::readFile(source.toStdString()), package.toStdString());
@@ -341,6 +361,72 @@ private slots:
         QCOMPARE(shown.last(), QString("Done."));
         QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"a.docx", "template.docx"}));
+    }
+
+    void startOnANewLine_data()
+    {
+        QTest::addColumn<bool>("newLine");
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("off: right after the existing text") << false << false << "PageHead";
+        QTest::newRow("on: a paragraph of its own") << true << false << "Page|Head";
+        QTest::newRow("on, cleared first: no empty line") << true << true << "Head";
+    }
+
+    void startOnANewLine()
+    {
+        QFETCH(bool, newLine);
+        QFETCH(bool, clear);
+        QFETCH(QString, header);
+        QTemporaryDir work;
+        const QString source = work.filePath("a.docx");
+        fixture::write(documentWith("Page", "Foot"), source.toStdString());
+        Options options;
+        options.footer = StorySource::None;
+        options.overwriteMode = true;
+        options.newLine = newLine;
+        options.clear = clear;
+        Listing list;
+        list.paths = {source};
+        SilentView view(m_dialogs);
+        BatchRun::Environment environment;
+        environment.askUser = false;
+        BatchRun batch(*m_engine, m_word1, m_clipboard, m_messages, view, environment);
+        QVERIFY(batch.PushButton9_Click(options, list).everyDocumentWritten());
+        QCOMPARE(QString::fromStdString(storyText(source.toStdString(), "header")), header);
+        QCOMPARE(storyText(source.toStdString(), "footer"), std::string("Foot"));
+    }
+
+    // The machine refusing (a read-only result file, a source that vanished) is told in
+    // plain words naming the file, once per document, never as a program error.
+    void environmentFailuresAreToldInPlainWords()
+    {
+        QTemporaryDir work;
+        QVERIFY(QDir(work.path()).mkpath("out"));
+        const QString kept = work.filePath("kept.docx");
+        const QString gone = work.filePath("gone.docx");
+        fixture::write(documentWith("Page", "Foot"), kept.toStdString());
+        fixture::write(documentWith("Old", "Old"), work.filePath("out/kept.docx").toStdString());
+        QFile::setPermissions(work.filePath("out/kept.docx"), QFile::ReadOwner | QFile::ReadGroup);
+
+        Options options;
+        options.folder = work.filePath("out");
+        Listing list;
+        list.paths = {kept, gone};
+        SilentView view(m_dialogs);
+        BatchRun batch(*m_engine, m_word1, m_clipboard, m_messages, view);
+        QVERIFY(!batch.PushButton9_Click(options, list).everyDocumentWritten());
+        QCOMPARE(m_dialogs.texts(),
+                 QStringList(
+                         {work.filePath("out/kept.docx") + " is read-only and cannot be replaced.",
+                          "gone.docx could not be found.", "Done."}));
+        for (const FakeDialogs::Shown &message : m_dialogs.shown)
+            QVERIFY2(message.title != "Application Error", qPrintable(message.text));
+        const RunReport &report = view.reports.first();
+        QCOMPARE(report.documents.at(0).result, DocumentResult::Failed);
+        QCOMPARE(report.documents.at(1).result, DocumentResult::Skipped);
+        QCOMPARE(storyText(work.filePath("out/kept.docx").toStdString(), "header"),
+                 std::string("Old"));
     }
 
     // What the template's parser tolerates but strict readers reject never reaches a
@@ -361,8 +447,10 @@ private slots:
         options.overwriteMode = true;
         Listing list;
         list.paths = {source};
-        SilentView view;
-        BatchRun batch(*m_engine, m_word1, m_clipboard, m_dialogs, view);
+        SilentView view(m_dialogs);
+        BatchRun::Environment environment;
+        environment.askUser = false;
+        BatchRun batch(*m_engine, m_word1, m_clipboard, m_messages, view, environment);
         QVERIFY(!batch.PushButton9_Click(options, list).everyDocumentWritten());
         QCOMPARE(m_dialogs.texts(),
                  QStringList({"template.docx is corrupted or is not correct Word document. "
@@ -466,8 +554,10 @@ private slots:
         options.folder = work.filePath("out") + "/";
         Listing list;
         list.paths = {source};
-        SilentView view;
-        BatchRun batch(*m_engine, m_word1, m_clipboard, m_dialogs, view);
+        SilentView view(m_dialogs);
+        BatchRun::Environment environment;
+        environment.askUser = false;
+        BatchRun batch(*m_engine, m_word1, m_clipboard, m_messages, view, environment);
         QVERIFY(batch.PushButton9_Click(options, list).everyDocumentWritten());
         QCOMPARE(m_dialogs.texts(), QStringList{"Done."});
 
@@ -501,8 +591,8 @@ private slots:
         options.folder = work.filePath("out");
         Listing list;
         list.paths = {source};
-        SilentView view;
-        BatchRun batch(*m_engine, m_word1, m_clipboard, m_dialogs, view);
+        SilentView view(m_dialogs);
+        BatchRun batch(*m_engine, m_word1, m_clipboard, m_messages, view);
         QVERIFY(!batch.PushButton9_Click(options, list).everyDocumentWritten());
         QCOMPARE(m_dialogs.texts(),
                  QStringList({"locked-template.docx is protected. \r\n\r\n"
