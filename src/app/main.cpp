@@ -32,9 +32,20 @@ QString desktopFolder()
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("folioquill"));
     QApplication::setApplicationVersion(QStringLiteral(FOLIOQUILL_VERSION));
+    // --help and --version answer without a display. Anything else waits until Qt has
+    // taken its own options (-platform, -style, ...) from the command line.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    const StartupArguments early = parseStartupArguments(rawArguments, QDir::currentPath());
+    if (early.exitStatus == 0) {
+        std::fputs(qPrintable(early.text), stdout);
+        return 0;
+    }
+
+    QApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.brindlecote.Folioquill"));
 

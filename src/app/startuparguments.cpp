@@ -17,6 +17,14 @@ QString absolutePath(const QString &argument, const QDir &currentFolder)
     return QDir::cleanPath(currentFolder.absoluteFilePath(argument));
 }
 
+// Without an application object yet, Qt cannot name the executable in the usage line.
+QString helpTextOf(const QCommandLineParser &parser)
+{
+    QString text = parser.helpText();
+    text.replace(QStringLiteral("<executable_name>"), QCoreApplication::applicationName());
+    return text;
+}
+
 } // namespace
 
 StartupArguments parseStartupArguments(const QStringList &arguments, const QString &currentFolder)
@@ -35,12 +43,12 @@ StartupArguments parseStartupArguments(const QStringList &arguments, const QStri
     StartupArguments result;
     if (!parser.parse(arguments)) {
         result.exitStatus = 2;
-        result.text = parser.errorText() + QStringLiteral("\n\n") + parser.helpText();
+        result.text = parser.errorText() + QStringLiteral("\n\n") + helpTextOf(parser);
         return result;
     }
     if (parser.isSet(help)) {
         result.exitStatus = 0;
-        result.text = parser.helpText();
+        result.text = helpTextOf(parser);
         return result;
     }
     if (parser.isSet(version)) {
