@@ -35,3 +35,13 @@ start=$(date +%s.%N)
 end=$(date +%s.%N)
 count=$(ls "$out" | wc -l)
 echo "folioquill-batch     $(echo "$end - $start" | bc) s for $count documents (process start included)"
+
+# Documents at a time: the same command with one job and with two (one per core here).
+for jobs in 1 2; do
+    rm -rf "${out:?}"/*
+    start=$(date +%s.%N)
+    "$build/src/batch/folioquill-batch" --header-text Confidential --footer-text "Page footer" \
+        --extension docx --output-folder "$out" --jobs "$jobs" "$corpus" 2>/dev/null
+    end=$(date +%s.%N)
+    echo "folioquill-batch --jobs $jobs  $(echo "$end - $start" | bc) s"
+done

@@ -178,7 +178,7 @@ int main(int argc, char **argv)
     for (const auto &[kind, timing] : bestEngine.byKind)
         std::printf("  %-26s %9.3f s %10.1f docs/s  (%d documents)\n", kind.c_str(), timing.second,
                     timing.first / timing.second, timing.first);
-    std::printf("%-28s %9.2fx (target <= 4x)\n", "engine / copy time", bestEngine.total / bestCopy);
+    std::printf("%-28s %9.2fx (target <= 1.6x)\n", "engine / copy time", bestEngine.total / bestCopy);
     std::printf("RESULT documents=%zu copy_seconds=%.6f engine_seconds=%.6f\n", documents.size(),
                 bestCopy, bestEngine.total);
     return 0;

@@ -48,8 +48,8 @@ awk -v n="$documents" -v c="$copy_s" -v e="$engine_s" -v p="$python_s" \
     printf "%-40s %10.3f %10.1f\n", "copy each file twice (fsync)", c, n / c
     printf "%-40s %10.3f %10.1f\n", "engine: header step + footer step", e, n / e
     printf "%-40s %10.3f %10.1f\n", "python-docx: one header append", p, n / p
-    printf "\n%-40s %10.2f   target <= 4     %s\n", "engine time / copy time", e / c,
-        (e / c <= 4 ? "met" : "MISSED")
+    printf "\n%-40s %10.2f   target <= 1.6   %s\n", "engine time / copy time", e / c,
+        (e / c <= 1.6 ? "met" : "MISSED")
     printf "%-40s %10.2f   target >= 20    %s\n", "engine docs/s / python-docx docs/s", p / e,
         (p / e >= 20 ? "met" : "MISSED")
 }'

@@ -110,13 +110,16 @@ std::vector<std::vector<pugi::xml_node>> EngineFrames::collect()
     std::string lastFrameProperties;
     pugi::xml_node lastParagraph;
 
-    // A plain walk in document order: an XPath query costs several times more on a long
-    // body, and this runs at every step.
+    // A walk in document order that never enters a paragraph: the only paragraphs inside
+    // one are in text boxes, which hold no frames. Visiting every run and text node, as a
+    // query over all descendants does, costs most of the time on a long body.
     std::vector<pugi::xml_node> paragraphs;
     for (pugi::xml_node node = body.root.first_child(); node;) {
-        if (node.type() == pugi::node_element && std::strcmp(node.name(), pName.c_str()) == 0)
+        const bool isParagraph
+                = node.type() == pugi::node_element && std::strcmp(node.name(), pName.c_str()) == 0;
+        if (isParagraph)
             paragraphs.push_back(node);
-        if (node.first_child()) {
+        if (!isParagraph && node.first_child()) {
             node = node.first_child();
             continue;
         }

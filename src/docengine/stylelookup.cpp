@@ -76,6 +76,31 @@ bool readTag(std::string_view text, size_t &at, Tag &tag)
     return false;
 }
 
+// Reads only the name of a start tag and whether it closes itself, stepping over quoted
+// values: inside a style nothing else matters. False when the tag never ends.
+bool skipTag(std::string_view text, size_t &at, Tag &tag)
+{
+    const size_t nameStart = at;
+    while (at < text.size() && !isSpace(text[at]) && text[at] != '>' && text[at] != '/')
+        ++at;
+    tag.name = text.substr(nameStart, at - nameStart);
+    while (true) {
+        while (at < text.size() && text[at] != '>' && text[at] != '"' && text[at] != '\'')
+            ++at;
+        if (at >= text.size())
+            return false;
+        if (text[at] == '>') {
+            tag.empty = text[at - 1] == '/';
+            ++at;
+            return true;
+        }
+        at = text.find(text[at], at + 1);
+        if (at == std::string_view::npos)
+            return false;
+        ++at;
+    }
+}
+
 // Skips a comment, processing instruction or CDATA section starting at '<'; false when it
 // never ends.
 bool skipSpecial(std::string_view text, size_t &at, std::string_view open, std::string_view close)
@@ -129,7 +154,8 @@ std::optional<bool> stylesTextDefines(const char *xml, size_t size, const char *
         }
         ++at;
         Tag tag;
-        if (!readTag(text, at, tag) || tag.name.empty())
+        const bool read = open.size() >= 2 ? skipTag(text, at, tag) : readTag(text, at, tag);
+        if (!read || tag.name.empty())
             return std::nullopt;
         if (open.empty()) {
             // The root: which prefix the WordprocessingML namespace has here.

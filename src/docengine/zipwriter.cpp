@@ -53,6 +53,20 @@ namespace {
             bytes[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
     }
 
+    bool readAt(int fd, uint64_t offset, size_t size, char *out)
+    {
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd, out + done, size - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += size_t(n);
+        }
+        return true;
+    }
+
     bool readAt(int fd, uint64_t offset, size_t size, std::string &out)
     {
         out.resize(size);
@@ -239,14 +253,15 @@ bool Writer::copyEntry(int sourceFd, const SourceEntry &entry)
     // Large entries (pictures) go through in chunks.
     const uint64_t from = extraStart + extra.size();
     constexpr uint64_t chunk = 1 << 20;
-    std::string buffer;
+    if (!m_copyBuffer)
+        m_copyBuffer.reset(new char[chunk]); // not zero-filled: every byte used is read
     for (uint64_t done = 0; done < length; done += chunk) {
         const size_t size = size_t(std::min(chunk, length - done));
-        if (!readAt(sourceFd, from + done, size, buffer)) {
+        if (!readAt(sourceFd, from + done, size, m_copyBuffer.get())) {
             m_error = EIO;
             return false;
         }
-        if (!write(buffer.data(), size))
+        if (!write(m_copyBuffer.get(), size))
             return false;
     }
     m_central += record;

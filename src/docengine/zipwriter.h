@@ -62,6 +62,7 @@ private:
     std::pair<uint16_t, uint16_t> m_timeAndDate; // of new entries, local time
     std::string m_pending;
     std::unique_ptr<char[]> m_deflated;
+    std::unique_ptr<char[]> m_copyBuffer;
     size_t m_deflatedCapacity = 0;
     size_t m_deflatedSize = 0;
     uint64_t m_offset = 0;
