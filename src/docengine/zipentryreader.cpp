@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zipentry {
@@ -81,6 +82,13 @@ Status read(int fd, const zipwriter::SourceEntry &entry, unsigned long long maxS
         return Status::Damaged;
     const uint64_t dataStart
             = entry.localHeaderOffset + localFixedSize + get16(local + 26) + get16(local + 28);
+    // A compressed size that runs past the end of the file is a lie; it must not decide
+    // how much memory a tiny file makes us take.
+    struct stat file
+    {
+    };
+    if (::fstat(fd, &file) != 0 || dataStart + compressedSize > uint64_t(file.st_size))
+        return Status::Damaged;
 
     // One byte more than declared would not fit: the inflate then reports a size that lies.
     out.data.reset(new char[size_t(size) + 1]);
