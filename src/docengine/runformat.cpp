@@ -45,29 +45,6 @@ void RunFormat::applyTo(pugi::xml_node rPr, const wml::Names &names) const
         wml::setProperty(rPr, names, "u").append_attribute(names.a("val").c_str()) = "single";
 }
 
-int halfPointsFromText(const std::string &points)
-{
-    std::string text = points;
-    for (char &c : text)
-        if (c == ',')
-            c = '.';
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    double value = 0;
-    // from_chars ignores the process locale, which a GUI sets from the user's.
-    const char *begin = text.data() + (first == std::string::npos ? text.size() : first);
-    const char *end = text.data() + (last == std::string::npos ? text.size() : last + 1);
-    if (*begin == '+')
-        ++begin;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (begin >= end || error != std::errc() || stop != end || !std::isfinite(value))
-        throw AutomationError(AutomationErrors::TypeMismatch, "Type mismatch");
-    if (value < 1.0 || value > 1638.0)
-        throw AutomationError(AutomationErrors::ValueOutOfRange,
-                              "The measurement must be between 1 pt and 1638 pt.");
-    return int(std::lround(value * 2.0));
-}
-
 std::string colorFromNumber(long color)
 {
     constexpr long automatic = -16777216; // 0xFF000000

@@ -24,9 +24,5 @@ struct RunFormat
     void applyTo(pugi::xml_node rPr, const wml::Names &names) const;
 };
 
-// "12", " 10.5 ", "9,5" -> half-points. Throws AutomationError: "Type mismatch" for a
-// text that is not a number, out of range for sizes outside 1..1638 points.
-int halfPointsFromText(const std::string &points);
-
 // Colour number with red in the low byte -> "RRGGBB"; the automatic colour -> "auto".
 std::string colorFromNumber(long color);

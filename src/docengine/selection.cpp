@@ -1,4 +1,6 @@
 #include "selection.h"
+
+#include "sizetext.h"
 #include "xmlio.h"
 
 #include "automationerror.h"
@@ -232,7 +234,7 @@ void EngineSelection::setName(const std::string &name)
 void EngineSelection::setSize(const std::string &points)
 {
     requireStory();
-    m_pending.halfPoints = halfPointsFromText(points);
+    m_pending.halfPoints = halfPointsFromSizeText(points);
     applyFontToSelection();
 }
 

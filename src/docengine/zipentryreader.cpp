@@ -1,5 +1,7 @@
 #include "zipentryreader.h"
 
+#include "readat.h"
+
 #include <libdeflate.h>
 
 #include <cerrno>
@@ -26,20 +28,6 @@ namespace {
     uint32_t get32(const unsigned char *bytes)
     {
         return uint32_t(get16(bytes)) | uint32_t(get16(bytes + 2)) << 16;
-    }
-
-    bool readAt(int fd, uint64_t offset, size_t size, char *out)
-    {
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pread(fd, out + done, size - done, off_t(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += size_t(n);
-        }
-        return true;
     }
 
     struct DecompressorDeleter

@@ -1,5 +1,7 @@
 #include "zipwriter.h"
 
+#include "readat.h"
+
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -53,33 +55,12 @@ namespace {
             bytes[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
     }
 
-    bool readAt(int fd, uint64_t offset, size_t size, char *out)
-    {
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pread(fd, out + done, size - done, off_t(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += size_t(n);
-        }
-        return true;
-    }
+    using ::readAt;
 
     bool readAt(int fd, uint64_t offset, size_t size, std::string &out)
     {
         out.resize(size);
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pread(fd, out.data() + done, size - done, off_t(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += size_t(n);
-        }
-        return true;
+        return readAt(fd, offset, size, out.data());
     }
 
     std::pair<uint16_t, uint16_t> dosTimeAndDate()

@@ -1,5 +1,6 @@
 #include "suiteselection.h"
 
+#include "sizetext.h"
 #include "suitedocument.h"
 #include "suitesession.h"
 #include "unoutil.h"
@@ -32,30 +33,6 @@ using namespace com::sun::star;
 using uno_util::toOUString;
 
 namespace {
-
-// Size as text, the way the engine reads it: a decimal point or comma, 1 to 1638 points.
-float pointsFromText(const std::string &points)
-{
-    std::string text = points;
-    for (char &c : text)
-        if (c == ',')
-            c = '.';
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    const char *begin = text.data() + (first == std::string::npos ? text.size() : first);
-    const char *end = text.data() + (last == std::string::npos ? text.size() : last + 1);
-    if (begin < end && *begin == '+')
-        ++begin;
-    double value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (begin >= end || error != std::errc() || stop != end || !std::isfinite(value))
-        throw AutomationError(AutomationErrors::TypeMismatch, "Type mismatch");
-    if (value < 1.0 || value > 1638.0)
-        throw AutomationError(AutomationErrors::ValueOutOfRange,
-                              "The measurement must be between 1 pt and 1638 pt.");
-    // Whole half points, as the word processor keeps them.
-    return float(std::lround(value * 2.0) / 2.0);
-}
 
 // The automation colour number (red in the low byte) as the suite's 0xRRGGBB; the
 // automatic colour stays automatic.
@@ -425,7 +402,7 @@ void SuiteSelection::setName(const std::string &name)
 void SuiteSelection::setSize(const std::string &points)
 {
     requireStory();
-    const float size = pointsFromText(points);
+    const float size = float(halfPointsFromSizeText(points)) / 2.0f;
     setCharacter("CharHeight", uno::Any(size));
     setCharacter("CharHeightComplex", uno::Any(size));
 }
