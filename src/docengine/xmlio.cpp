@@ -137,9 +137,11 @@ unsigned long long estimatedParseCost(const char *xml, size_t size)
     return size + perNode * nodes + perAttribute * attributes;
 }
 
-std::string serialize(const pugi::xml_document &doc)
+std::string serialize(const pugi::xml_document &doc, size_t sizeHint)
 {
     StringWriter writer;
+    // An edit adds a little; growing the string from empty would copy it many times.
+    writer.out.reserve(sizeHint + sizeHint / 8 + 256);
     const bool hasDeclaration = doc.first_child().type() == pugi::node_declaration;
     if (!hasDeclaration)
         writer.out = declaration;

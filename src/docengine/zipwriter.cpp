@@ -263,19 +263,26 @@ namespace {
     };
 
     // Setting up a compressor costs more than compressing a small part, so each thread
-    // keeps one. Level 6 is zlib's default balance of size and time.
+    // keeps one per level. Level 6 is zlib's default balance of size and time.
+    template<int level>
     libdeflate_compressor *threadCompressor()
     {
         thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-                libdeflate_alloc_compressor(6));
+                libdeflate_alloc_compressor(level));
         return compressor.get();
     }
+
+    // Below this size level 1 comes within a few per cent (some bytes) of level 6 at about
+    // two thirds of the cost, most of which is the compressor's fixed work per part.
+    // Larger parts would grow by 8 to 50 %, so they keep level 6.
+    constexpr size_t smallPartSize = 2048;
 
 } // namespace
 
 bool Writer::rawDeflate(const std::string &bytes)
 {
-    libdeflate_compressor *compressor = threadCompressor();
+    libdeflate_compressor *compressor
+            = bytes.size() < smallPartSize ? threadCompressor<1>() : threadCompressor<6>();
     if (!compressor)
         return false;
     const size_t bound = libdeflate_deflate_compress_bound(compressor, bytes.size());
