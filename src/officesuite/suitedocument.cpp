@@ -71,7 +71,7 @@ SuiteDocument::SuiteDocument(SuiteSession &session, Clipboard &clipboard, const 
     session.call(m_name, "open the document", [&] {
         const uno::Sequence<beans::PropertyValue> arguments = properties({
                 property("Hidden", uno::Any(true)),
-                property("ReadOnly", uno::Any(false)),
+                property("ReadOnly", uno::Any(session.opensReadOnly())),
                 // A template is edited itself, not used to make a new document.
                 property("AsTemplate", uno::Any(false)),
                 property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
