@@ -1,7 +1,7 @@
 // The main window's controls and their arrangement: the list on the left with the intake
-// buttons and the save options below it, the header and footer frames on the right with the
-// progress bar and Start below them. The underlined letters of the captions are unique
-// across the window; Tab goes list, its buttons, header, footer, save option, Start.
+// buttons, which headers change and the save options below it, the header and footer frames on the
+// right with the progress bar and Start below them. The underlined letters of the captions are
+// unique across the window; Tab goes list, its buttons, header, footer, save option, Start.
 #include "captionedprogressbar.h"
 #include "documentlistview.h"
 #include "form1.h"
@@ -94,6 +94,7 @@ void Form1::buildControls()
 
     auto *left = new QVBoxLayout;
     left->addWidget(buildListColumn(), 1);
+    left->addWidget(buildScopeFrame());
     left->addWidget(buildSaveFrame());
 
     auto *right = new QVBoxLayout;
@@ -109,7 +110,6 @@ void Form1::buildControls()
     fieldHint->setWordWrap(true);
     fieldHint->setForegroundRole(QPalette::PlaceholderText);
     right->addWidget(fieldHint);
-    right->addWidget(buildScopeFrame());
     right->addStretch(1);
     right->addWidget(buildStartRow());
 

@@ -32,35 +32,40 @@ class TestScope : public QObject
     }
 
     // Runs the batch command with arguments over the fixtures into folder.
-    void stamp(const QString &folder, const QStringList &arguments)
+    void stamp(const QString &folder, const QStringList &arguments,
+               const QString &extension = "docx")
     {
         QVERIFY(QDir(m_dir.path()).mkpath(folder));
         QStringList inputs;
         for (const QString &name : m_documents)
-            inputs << m_dir.filePath("in/" + name + ".docx");
+            inputs << m_dir.filePath("in/" + name + "." + extension);
         QCOMPARE(batch(QStringList{"--header-text", "[stamp]", "--footer-text", "Stamped footer",
                                    "--clear-footer", "--output-folder", m_dir.filePath(folder)}
                        + arguments + inputs),
                  0);
     }
 
-    // Each page's text as LibreOffice lays the document out, whitespace collapsed.
-    QStringList pageTexts(const QString &document)
+    // Converts documents with LibreOffice into outputFolder; false when it did not finish.
+    bool convert(const QStringList &documents, const QString &format, const QString &outputFolder)
     {
-        const QString pdfFolder = m_dir.filePath("pdf");
         QProcess convert;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", m_dir.filePath("soffice-home"));
         convert.setProcessEnvironment(environment);
         convert.start(
                 m_soffice,
-                {"-env:UserInstallation="
-                         + QUrl::fromLocalFile(m_dir.filePath("soffice-home/profile")).toString(),
-                 "--headless", "--norestore", "--convert-to", "pdf", "--outdir", pdfFolder,
-                 document});
-        if (!convert.waitForFinished(180000))
-            return {};
-        const QString pdf = pdfFolder + "/" + QFileInfo(document).completeBaseName() + ".pdf";
+                QStringList{"-env:UserInstallation="
+                                    + QUrl::fromLocalFile(m_dir.filePath("soffice-home/profile"))
+                                              .toString(),
+                            "--headless", "--norestore", "--convert-to", format, "--outdir",
+                            outputFolder}
+                        + documents);
+        return convert.waitForFinished(180000) && convert.exitCode() == 0;
+    }
+
+    // Each page's text of a PDF, whitespace collapsed.
+    QStringList pageTexts(const QString &pdf)
+    {
         QStringList pages;
         for (int page = 1;; ++page) {
             QProcess text;
@@ -72,7 +77,6 @@ class TestScope : public QObject
                 break; // past the last page
             pages << QString::fromUtf8(text.readAllStandardOutput()).simplified();
         }
-        QFile::remove(pdf);
         return pages;
     }
 
@@ -95,19 +99,38 @@ class TestScope : public QObject
         return python.readAllStandardOutput();
     }
 
+    // The fixtures converted by LibreOffice into in/*.extension; false without it.
+    bool convertFixtures(const QString &extension)
+    {
+        if (m_soffice.isEmpty())
+            return false;
+        QStringList documents;
+        for (const QString &name : m_documents)
+            documents << m_dir.filePath("in/" + name + ".docx");
+        return convert(documents, extension, m_dir.filePath("in"));
+    }
+
     // Whether every page of each document shows what expected says, in order: a header and
     // a footer text for each page. The stamp is on a page at most once.
-    void comparePages(const QString &folder, const QMap<QString, QList<QStringList>> &expected)
+    void comparePages(const QString &folder, const QMap<QString, QList<QStringList>> &expected,
+                      const QString &extension = "docx")
     {
         if (m_soffice.isEmpty() || m_pdftotext.isEmpty())
             QSKIP("LibreOffice and pdftotext are needed to lay the pages out");
+        QStringList documents;
+        for (const QString &name : m_documents)
+            documents << m_dir.filePath(folder + "/" + name + "." + extension);
+        const QString pdfFolder = m_dir.filePath(folder + "-pdf");
+        QVERIFY(convert(documents, "pdf", pdfFolder));
         for (const QString &name : m_documents) {
-            const QStringList pages = pageTexts(m_dir.filePath(folder + "/" + name + ".docx"));
+            const QStringList pages = pageTexts(pdfFolder + "/" + name + ".pdf");
             const QList<QStringList> wanted = expected.value(name);
             QCOMPARE(pages.size(), wanted.size());
             for (int page = 0; page < pages.size(); ++page) {
-                const QString where
-                        = QString("%1.docx page %2: %3").arg(name).arg(page + 1).arg(pages[page]);
+                const QString where = QString("%1.%2 page %3: %4")
+                                              .arg(name, extension)
+                                              .arg(page + 1)
+                                              .arg(pages[page]);
                 for (const QString &text : wanted[page])
                     QVERIFY2(pages[page].contains(text), qPrintable(where));
                 QVERIFY2(pages[page].count("[stamp]") <= 1, qPrintable(where));
@@ -131,11 +154,24 @@ private slots:
 
     // Every header and footer a page shows carries the stamp; a section linked to the one
     // before still is, and nothing else changed.
+    // Through the engine, and through LibreOffice for OpenDocument text, where page styles
+    // stand for sections and their first-page and left-page headers for the variants.
+    void everyPageChangesEveryStoryAPageShows_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("Word") << "docx";
+        QTest::newRow("OpenDocument") << "odt";
+    }
+
     void everyPageChangesEveryStoryAPageShows()
     {
-        stamp("all", {"--scope", "all"});
+        QFETCH(QString, extension);
+        if (extension == "odt" && !convertFixtures(extension))
+            QSKIP("LibreOffice is needed to make the OpenDocument fixtures");
+        const QString folder = "all-" + extension;
+        stamp(folder, {"--scope", "all"}, extension);
         const QStringList footer{"Stamped footer"};
-        comparePages("all",
+        comparePages(folder,
                      {{"firstpage",
                        {{"Cover header[stamp]", "Stamped footer", "Cover page"},
                         {"Body header[stamp]", "Stamped footer", "Second page"}}},
@@ -146,11 +182,14 @@ private slots:
                       {"oddeven",
                        {{"Odd header[stamp]", "Stamped footer", "Page 1"},
                         {"Even header[stamp]", "Stamped footer", "Page 2"},
-                        {"Odd header[stamp]", "Stamped footer", "Page 3"}}}});
+                        {"Odd header[stamp]", "Stamped footer", "Page 3"}}}},
+                     extension);
+        if (extension != "docx")
+            return;
 
         // Story by story: the linked ones stay linked, no variant appears that pages do not
         // show.
-        const QJsonArray sections = stories(m_dir.filePath("all/sections.docx"));
+        const QJsonArray sections = stories(m_dir.filePath(folder + "/sections.docx"));
         QCOMPARE(sections.size(), 3);
         const auto linked = [&](int section, const char *kind, const char *variant) {
             return sections[section][kind][variant]["linked"].toBool();
@@ -163,7 +202,7 @@ private slots:
             for (const char *variant : {"first", "even"})
                 for (const char *kind : {"header", "footer"})
                     QVERIFY2(linked(section, kind, variant), variant);
-        const QJsonArray firstPage = stories(m_dir.filePath("all/firstpage.docx"));
+        const QJsonArray firstPage = stories(m_dir.filePath(folder + "/firstpage.docx"));
         QVERIFY(firstPage[0]["header"]["even"]["linked"].toBool());
     }
 
