@@ -247,6 +247,55 @@ private slots:
         QVERIFY2(boldRed, qPrintable(QJsonDocument(first).toJson()));
     }
 
+    void frameStep_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("header");
+        // Word frames (positioned paragraphs) in a binary document, in the body and the
+        // header.
+        QTest::newRow("binary")
+                << "frames.doc"
+                << "Body before the frame. Text inside the body frame. Body after the frame."
+                << "Text inside the header frame. Header beside the frame.";
+        QTest::newRow("opendocument")
+                << "frame-protected.odt"
+                << "Body before the frame. Text inside the frame. Body after the frame."
+                << "";
+    }
+
+    // As for a Word package: a frame of the main text goes and its text stays where it
+    // stood, as a paragraph of its own; a frame in the header belongs to the header and
+    // stays.
+    void frameStep()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, body);
+        QFETCH(QString, header);
+        const QString output = m_dir.filePath("frames/" + name);
+        QVERIFY(QDir().mkpath(m_dir.filePath("frames")));
+        {
+            const std::unique_ptr<WordApplication> application = m_automation->createApplication();
+            WordDocument &document = application->Documents().Open(fixture(name).toStdString());
+            QCOMPARE(document.Frames().Count(), 1);
+            WordFrame &frame = document.Frames().Item(1);
+            QVERIFY(!frame.Range().Information(WordConstants::wdWithInTable));
+            frame.Delete();
+            QCOMPARE(document.Frames().Count(), 0);
+            document.SaveAs(output.toStdString());
+            application->Quit();
+        }
+        QVERIFY(LegacyReader::ofFormat(output));
+        const QString folder = m_dir.filePath("frames/after-" + QFileInfo(name).suffix());
+        QVERIFY(m_reader->convertAll({output}, folder));
+        const LegacyReading after = LegacyReader::read(folder, output);
+        QCOMPARE(after.body, body);
+        const qsizetype bodyStart = after.xml.indexOf(QStringLiteral("<office:text"));
+        QVERIFY(!after.xml.mid(bodyStart).contains(QStringLiteral("<draw:frame")));
+        QCOMPARE(after.firstPageHeader, header);
+        QCOMPARE(after.headerXml.contains(QStringLiteral("<draw:text-box")), !header.isEmpty());
+    }
+
     void encryptedDocumentIsRefusedUnchanged()
     {
         const QString input = m_dir.filePath("encrypted.doc");
