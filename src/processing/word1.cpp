@@ -90,12 +90,12 @@ EditOutcome Word1::addText(Story story, const StoryJob &job, const QString &path
     // A line break typed first ends the existing last paragraph; cleared stories have none.
     const bool newParagraph = job.startOnNewLine && !job.clearFirst;
     const QString text = newParagraph ? QStringLiteral("\r") + job.text : job.text;
-    return typeText(story, job.clearFirst, format, pathToOpen, text, outputPath);
+    return typeText(story, job.clearFirst, format, pathToOpen, text, outputPath, job.scope);
 }
 
 EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &format,
                             const QString &pathToOpen, const QString &text,
-                            const QString &outputPath)
+                            const QString &outputPath, StoryScope scope)
 {
     std::vector<Statement> statements;
     if (clearFirst) {
@@ -128,7 +128,7 @@ EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &form
                  Essential});
     }
 
-    EditingFrame frame(m_automation, m_dialogs, textLocation(story, clearFirst), story);
+    EditingFrame frame(m_automation, m_dialogs, textLocation(story, clearFirst), story, scope);
     return frame.edit(pathToOpen, statements, outputPath);
 }
 
@@ -155,11 +155,11 @@ EditOutcome Word1::pasteFromClipboard(Story story, const StoryJob &job, const QS
                                       const QString &outputPath)
 {
     FixedTextFormat format(job.format);
-    return paste(story, format, pathToOpen, outputPath);
+    return paste(story, format, pathToOpen, outputPath, job.scope);
 }
 
 EditOutcome Word1::paste(Story story, TextFormatSource &format, const QString &pathToOpen,
-                         const QString &outputPath)
+                         const QString &outputPath, StoryScope scope)
 {
     std::vector<Statement> statements = {
             {[](WordDocument &d) { selectionOf(d).WholeStory(); }, Essential},
@@ -177,7 +177,7 @@ EditOutcome Word1::paste(Story story, TextFormatSource &format, const QString &p
     const ReportLocation &location = story == Story::Header
             ? ReportLocations::Word1_ClearAndPasteHeaderToFile
             : ReportLocations::Word1_ClearAndPasteFooterToFile;
-    return EditingFrame(m_automation, m_dialogs, location, story)
+    return EditingFrame(m_automation, m_dialogs, location, story, scope)
             .edit(pathToOpen, statements, outputPath);
 }
 

@@ -53,9 +53,10 @@ public:
 private:
     TextFormatSource &formatOf(Story story) const;
     EditOutcome typeText(Story story, bool clearFirst, TextFormatSource &format,
-                         const QString &pathToOpen, const QString &text, const QString &outputPath);
+                         const QString &pathToOpen, const QString &text, const QString &outputPath,
+                         StoryScope scope = StoryScope::FirstPage);
     EditOutcome paste(Story story, TextFormatSource &format, const QString &pathToOpen,
-                      const QString &outputPath);
+                      const QString &outputPath, StoryScope scope = StoryScope::FirstPage);
 
     WordAutomation &m_automation;
     Clipboard &m_clipboard;
