@@ -61,6 +61,8 @@ private:
     void
     applyPending(const com::sun::star::uno::Reference<com::sun::star::text::XTextRange> &range);
     void insertText(const std::string &text);
+    void pastePackage(const std::string &package);
+    void finishPaste(bool wasEmpty);
     bool storyIsEmpty() const;
     void
     selectInView(const com::sun::star::uno::Reference<com::sun::star::text::XTextRange> &range);
