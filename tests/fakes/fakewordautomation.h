@@ -31,6 +31,7 @@ struct FakeDocumentSetup
     int protection = WordConstants::wdNoProtection;
     bool unprotectThrows = false; // protected with a password
     std::vector<FakeFrameSetup> frames;
+    std::map<int, long> storyLengths; // by seek view; a story not named is empty (1)
 };
 
 struct FakeWordScript

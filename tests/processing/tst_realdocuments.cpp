@@ -367,20 +367,27 @@ private slots:
     {
         QTest::addColumn<bool>("newLine");
         QTest::addColumn<bool>("clear");
+        QTest::addColumn<QString>("existing"); // empty: the document has no header
         QTest::addColumn<QString>("header");
-        QTest::newRow("off: right after the existing text") << false << false << "PageHead";
-        QTest::newRow("on: a paragraph of its own") << true << false << "Page|Head";
-        QTest::newRow("on, cleared first: no empty line") << true << true << "Head";
+        QTest::newRow("off: right after the existing text") << false << false << "Page"
+                                                            << "PageHead";
+        QTest::newRow("on: a paragraph of its own") << true << false << "Page"
+                                                    << "Page|Head";
+        QTest::newRow("on, cleared first: no empty line") << true << true << "Page"
+                                                          << "Head";
+        QTest::newRow("on, no header yet: no empty line") << true << false << ""
+                                                          << "Head";
     }
 
     void startOnANewLine()
     {
         QFETCH(bool, newLine);
         QFETCH(bool, clear);
+        QFETCH(QString, existing);
         QFETCH(QString, header);
         QTemporaryDir work;
         const QString source = work.filePath("a.docx");
-        fixture::write(documentWith("Page", "Foot"), source.toStdString());
+        fixture::write(documentWith(existing.toStdString(), "Foot"), source.toStdString());
         Options options;
         options.footer = StorySource::None;
         options.overwriteMode = true;
