@@ -3,6 +3,8 @@
 #include "batchrun.h"
 #include "checkpathlength.h"
 #include "conversions.h"
+#include "dryrunautomation.h"
+#include "dryrunview.h"
 #include "filesystem.h"
 #include "folderwalk.h"
 #include "fontsize.h"
@@ -18,6 +20,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -161,9 +165,12 @@ BatchEnvironment commandEnvironment()
 class EngineWorker : public RunWorker
 {
 public:
+    // With a log, the worker writes nothing and records what it would write there.
     EngineWorker(const AutomationFactory &makeAutomation, const TextFormat &header,
-                 const TextFormat &footer)
-        : m_automation(makeAutomation(m_clipboard))
+                 const TextFormat &footer, DryRunLog *dryRunLog)
+        : m_automation(dryRunLog ? std::make_unique<DryRunAutomation>(makeAutomation(m_clipboard),
+                                                                      *dryRunLog)
+                                 : makeAutomation(m_clipboard))
         , m_headerFormat(header)
         , m_footerFormat(footer)
     {
@@ -204,7 +211,7 @@ QString firstOverwrittenOriginal(const BatchCommand &command, const QStringList 
 
 int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Clipboard &clipboard,
                     const SettingsStore &settings, TerminalReporter &reporter,
-                    const AutomationFactory &makeAutomation)
+                    const AutomationFactory &makeAutomation, std::FILE *planStream)
 {
     if (!command.overwrite && !IsDirectory(absolute(command.outputFolder))) {
         const QString folder = absolute(command.outputFolder);
@@ -236,20 +243,30 @@ int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Cli
     CommandJobOptions options(command,
                               resolveFormat(command.header, Story::Header, settings, reporter),
                               resolveFormat(command.footer, Story::Footer, settings, reporter));
+    // A dry run goes through the same run, with automation that records instead of saving
+    // and a view that ends with what would have been done.
+    DryRunLog dryRunLog;
+    DryRunLog *const dryRun = command.dryRun ? &dryRunLog : nullptr;
+    std::optional<DryRunAutomation> dryRunAutomation;
+    WordAutomation &runAutomation
+            = dryRun ? dryRunAutomation.emplace(automation, dryRunLog) : automation;
+    DryRunView dryRunView(reporter, dryRunLog, command.overwrite, planStream);
+    BatchView &view = dryRun ? static_cast<BatchView &>(dryRunView) : reporter;
+
     FixedTextFormat headerFormat(options.textFormat(Story::Header));
     FixedTextFormat footerFormat(options.textFormat(Story::Footer));
     BatchResult result;
     if (command.jobs > 1 && makeAutomation && list.paths.size() > 1) {
         const RunWorkerFactory makeWorker = [&] {
             return std::make_unique<EngineWorker>(makeAutomation, options.textFormat(Story::Header),
-                                                  options.textFormat(Story::Footer));
+                                                  options.textFormat(Story::Footer), dryRun);
         };
-        result = RunInParallel(TakeRunJob(options, list), command.jobs, makeWorker, reporter,
-                               reporter, commandEnvironment());
+        result = RunInParallel(TakeRunJob(options, list), command.jobs, makeWorker, reporter, view,
+                               commandEnvironment());
     } else {
         RunMessages messages(reporter);
-        Word1 word1(automation, clipboard, messages, headerFormat, footerFormat);
-        BatchRun batch(automation, word1, clipboard, messages, reporter, commandEnvironment());
+        Word1 word1(runAutomation, clipboard, messages, headerFormat, footerFormat);
+        BatchRun batch(runAutomation, word1, clipboard, messages, view, commandEnvironment());
         result = batch.PushButton9_Click(options, list);
     }
 

@@ -2,6 +2,7 @@
 
 #include "commandline.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -17,7 +18,8 @@ using AutomationFactory = std::function<std::unique_ptr<WordAutomation>(Clipboar
 // runs the batch and returns the exit status. Every message goes through reporter. With
 // makeAutomation, up to command.jobs documents are processed at a time, each by a worker
 // with an automation and a clipboard of its own; without it, or with one job, automation
-// and clipboard do all the work.
+// and clipboard do all the work. A dry run writes nothing and ends by printing what the run
+// would have done to planStream; its exit status is the one the run would have had.
 int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Clipboard &clipboard,
                     const SettingsStore &settings, TerminalReporter &reporter,
-                    const AutomationFactory &makeAutomation = {});
+                    const AutomationFactory &makeAutomation = {}, std::FILE *planStream = stdout);

@@ -144,9 +144,10 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption overwrite("overwrite");
     const QCommandLineOption extension("extension", {}, "EXT", "doc");
     const QCommandLineOption jobs("jobs", {}, "N");
+    const QCommandLineOption dryRun("dry-run");
     const StoryOptions header("header");
     const StoryOptions footer("footer");
-    parser.addOptions({help, outputFolder, overwrite, extension, jobs});
+    parser.addOptions({help, outputFolder, overwrite, extension, jobs, dryRun});
     parser.addOptions(header.all());
     parser.addOptions(footer.all());
 
@@ -193,6 +194,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
                                 .arg(maxJobs));
     }
 
+    command.dryRun = parser.isSet(dryRun);
     command.inputs = parser.positionalArguments();
     if (command.inputs.isEmpty())
         return fail(QStringLiteral("name at least one document or folder"));
@@ -260,6 +262,16 @@ Speed:
                            number of processors. Messages and progress still
                            come in list order; a file named twice is processed
                            in turn.
+
+Trying first:
+  --dry-run                Open every document and say what a run with these
+                           options would do to it (which header and footer
+                           would be created or changed, protection that would
+                           be removed, why a document would be skipped, where
+                           each result would go, numbered names), without
+                           writing or creating anything. The list goes to
+                           standard output; the exit status is the one the run
+                           would have.
 
   -h, --help               Show this text.
 

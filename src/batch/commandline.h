@@ -37,6 +37,7 @@ struct BatchCommand
     QString extension = QStringLiteral("doc");
     QStringList inputs;
     int jobs = defaultJobs(); // documents processed at a time
+    bool dryRun = false;      // report what a run would do, writing nothing
 
     const StoryRequest &request(Story story) const
     {

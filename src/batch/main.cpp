@@ -34,7 +34,10 @@ int main(int argc, char *argv[])
     MemoryClipboard clipboard;
     // Word packages go to the engine; binary 97-2003, RTF and OpenDocument text to LibreOffice,
     // one process for the run, which parallel workers share.
-    const std::shared_ptr<SuiteBackend> suite = OfficeSuiteAutomation::createSharedSuite();
+    OfficeSuiteOptions suiteOptions;
+    suiteOptions.openReadOnly = parsed.command.dryRun;
+    const std::shared_ptr<SuiteBackend> suite
+            = OfficeSuiteAutomation::createSharedSuite(std::move(suiteOptions));
     const auto automation = std::make_unique<OfficeSuiteAutomation>(
             createEngineAutomation(clipboard), clipboard, suite);
     QSettingsBackend settingsBackend;

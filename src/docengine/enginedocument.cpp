@@ -8,9 +8,15 @@ EngineDocument::EngineDocument(const std::string &path, Clipboard &clipboard)
     : m_path(path)
     , m_package(path)
     , m_selection(m_package, clipboard, [this] { changed(); })
-    , m_frames(m_package, [this] {
-        m_package.markChanged(m_package.mainPart());
-        m_saved = false;
+    , m_frames(m_package,
+               [this] {
+                   m_package.markChanged(m_package.mainPart());
+                   m_saved = false;
+               })
+    , m_sections(m_package, [this](const Story &story) {
+        m_selection.moveTo(story);
+        m_seekView = story.kind == StoryKind::Header ? WordConstants::wdSeekCurrentPageHeader
+                                                     : WordConstants::wdSeekCurrentPageFooter;
     })
 {
     m_selection.moveTo(mainStory(m_package));

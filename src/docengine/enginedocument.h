@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enginesections.h"
 #include "frames.h"
 #include "selection.h"
 #include "wordautomation.h"
@@ -8,7 +9,8 @@
 #include <set>
 
 // One open document with its single window and pane. The view's seek moves the
-// selection between the main story and the current page header or footer.
+// selection between the main story and the current page header or footer; selecting a
+// section's header or footer range moves it there.
 class EngineDocument : public WordDocument, public WordWindow, public WordPane, public WordView
 {
 public:
@@ -22,6 +24,7 @@ public:
     void Unprotect() override;
     WordFrames &Frames() override { return m_frames; }
     WordWindow &ActiveWindow() override { return *this; }
+    WordSections &Sections() override { return m_sections; }
     void SaveAs(const std::string &path) override;
     bool Saved() override { return m_saved; }
     void setSaved(bool saved) override { m_saved = saved; }
@@ -44,6 +47,7 @@ private:
     WordPackage m_package;
     EngineSelection m_selection;
     EngineFrames m_frames;
+    EngineSections m_sections;
     bool m_saved = true;
     int m_viewType = WordConstants::wdPrintView;
     int m_seekView = WordConstants::wdSeekMainDocument;

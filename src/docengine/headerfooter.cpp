@@ -3,10 +3,12 @@
 #include "automationerror.h"
 #include "stylelookup.h"
 #include "wml.h"
+#include "wordautomation.h"
 #include "wordpackage.h"
 #include "xmlio.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -45,25 +47,53 @@ pugi::xml_node sectionPropertiesInParagraph(pugi::xml_node paragraph, const wml:
     return paragraph.child(names.w("pPr").c_str()).child(names.w("sectPr").c_str());
 }
 
-// The first section ends at the first paragraph carrying section properties, or at the
-// body's own section properties when there is only one section.
-pugi::xml_node firstSectionProperties(pugi::xml_node body, const wml::Names &names, bool &created)
+// Visits the section properties of the body in document order: those kept in paragraphs
+// (also inside block-level content controls), then the body's own for the last section.
+template<typename Visit>
+void forEachParagraphSection(pugi::xml_node body, const wml::Names &names, Visit &&visit)
 {
     for (pugi::xml_node block : body.children()) {
         if (wml::isW(block, names, "p")) {
             if (pugi::xml_node sect = sectionPropertiesInParagraph(block, names))
-                return sect;
+                if (!visit(sect))
+                    return;
         } else if (wml::isW(block, names, "sdt")) {
             for (pugi::xml_node inner : block.child(names.w("sdtContent").c_str()).children())
                 if (wml::isW(inner, names, "p"))
                     if (pugi::xml_node sect = sectionPropertiesInParagraph(inner, names))
-                        return sect;
+                        if (!visit(sect))
+                            return;
         }
     }
+}
+
+// The first section ends at the first paragraph carrying section properties, or at the
+// body's own section properties when there is only one section.
+pugi::xml_node firstSectionProperties(pugi::xml_node body, const wml::Names &names, bool &created)
+{
+    pugi::xml_node first;
+    forEachParagraphSection(body, names, [&](pugi::xml_node sect) {
+        first = sect;
+        return false;
+    });
+    if (first)
+        return first;
     if (pugi::xml_node sect = body.child(names.w("sectPr").c_str()))
         return sect;
     created = true;
     return body.append_child(names.w("sectPr").c_str());
+}
+
+// Every section's properties in order; the last section's is null when the body has none.
+std::vector<pugi::xml_node> allSectionProperties(pugi::xml_node body, const wml::Names &names)
+{
+    std::vector<pugi::xml_node> sections;
+    forEachParagraphSection(body, names, [&](pugi::xml_node sect) {
+        sections.push_back(sect);
+        return true;
+    });
+    sections.push_back(body.child(names.w("sectPr").c_str()));
+    return sections;
 }
 
 pugi::xml_node findReference(pugi::xml_node sect, const wml::Names &names, const char *reference,
@@ -149,16 +179,14 @@ Story mainStory(WordPackage &package)
     return {StoryKind::Main, package.mainPart(), bodyOf(package)};
 }
 
-Story currentPageStory(WordPackage &package, StoryKind kind)
+namespace {
+
+// The story of sect's reference of the given type, the part and reference created (or
+// repaired when its part is missing) as needed.
+Story ownStory(WordPackage &package, StoryKind kind, pugi::xml_node sect, const char *type)
 {
     const KindNames kindNames = namesFor(kind);
-    pugi::xml_node body = bodyOf(package);
-    wml::Names names(xmlio::rootElementOf(body));
-    bool createdSection = false;
-    pugi::xml_node sect = firstSectionProperties(body, names, createdSection);
-    const char *type
-            = wml::isOn(sect.child(names.w("titlePg").c_str()), names) ? "first" : "default";
-
+    wml::Names names(xmlio::rootElementOf(sect));
     pugi::xml_node reference = findReference(sect, names, kindNames.reference, type);
     if (reference) {
         const std::string id = reference.attribute(names.r("id").c_str()).value();
@@ -183,4 +211,114 @@ Story currentPageStory(WordPackage &package, StoryKind kind)
     reference.attribute(idName.c_str()).set_value(id.c_str());
     package.markChanged(package.mainPart());
     return storyOf(package, kind, partName);
+}
+
+const char *variantType(int variant)
+{
+    switch (variant) {
+    case WordConstants::wdHeaderFooterPrimary:
+        return "default";
+    case WordConstants::wdHeaderFooterFirstPage:
+        return "first";
+    case WordConstants::wdHeaderFooterEvenPages:
+        return "even";
+    default:
+        throw AutomationError(AutomationErrors::BadArgument,
+                              "The header or footer index " + std::to_string(variant)
+                                      + " is out of range.");
+    }
+}
+
+// The body's sections with the names of the main part.
+struct Sections
+{
+    explicit Sections(WordPackage &package)
+        : body(bodyOf(package))
+        , names(xmlio::rootElementOf(body))
+        , list(allSectionProperties(body, names))
+    {
+    }
+
+    pugi::xml_node body;
+    wml::Names names;
+    std::vector<pugi::xml_node> list;
+};
+
+pugi::xml_node sectionAt(const std::vector<pugi::xml_node> &sections, int section,
+                         const WordPackage &package)
+{
+    if (section < 0 || section >= int(sections.size()))
+        throw AutomationError(AutomationErrors::BadArgument,
+                              package.fileName() + " has no section " + std::to_string(section + 1)
+                                      + ".");
+    return sections[size_t(section)];
+}
+
+bool documentHasEvenPages(WordPackage &package)
+{
+    const std::string settingsPart = package.partByType(package.mainPart(), reltype::settings);
+    if (settingsPart.empty())
+        return false;
+    pugi::xml_node root = package.xml(settingsPart).document_element();
+    wml::Names names(root);
+    return wml::isOn(root.child(names.w("evenAndOddHeaders").c_str()), names);
+}
+
+} // namespace
+
+Story currentPageStory(WordPackage &package, StoryKind kind)
+{
+    pugi::xml_node body = bodyOf(package);
+    wml::Names names(xmlio::rootElementOf(body));
+    bool createdSection = false;
+    pugi::xml_node sect = firstSectionProperties(body, names, createdSection);
+    const char *type
+            = wml::isOn(sect.child(names.w("titlePg").c_str()), names) ? "first" : "default";
+    return ownStory(package, kind, sect, type);
+}
+
+int sectionCount(WordPackage &package)
+{
+    return int(Sections(package).list.size());
+}
+
+bool sectionShowsVariant(WordPackage &package, int section, int variant)
+{
+    Sections sections(package);
+    pugi::xml_node sect = sectionAt(sections.list, section, package);
+    const std::string type = variantType(variant);
+    if (type == "first")
+        return wml::isOn(sect.child(sections.names.w("titlePg").c_str()), sections.names);
+    if (type == "even")
+        return documentHasEvenPages(package);
+    return true;
+}
+
+bool sectionInheritsStory(WordPackage &package, int section, StoryKind kind, int variant)
+{
+    Sections sections(package);
+    pugi::xml_node sect = sectionAt(sections.list, section, package);
+    const char *type = variantType(variant);
+    return section > 0 && !findReference(sect, sections.names, namesFor(kind).reference, type);
+}
+
+Story sectionStory(WordPackage &package, int section, StoryKind kind, int variant)
+{
+    Sections sections(package);
+    sectionAt(sections.list, section, package);
+    const char *type = variantType(variant);
+    const char *reference = namesFor(kind).reference;
+    // A linked section shows the nearest earlier one's; with none, the first section gets
+    // it, so every linked section shows what is typed.
+    int owner = section;
+    while (owner > 0
+           && !findReference(sections.list[size_t(owner)], sections.names, reference, type))
+        --owner;
+    pugi::xml_node sect = sections.list[size_t(owner)];
+    if (!sect) {
+        // Only a document of one section can lack section properties altogether.
+        sect = sections.body.append_child(sections.names.w("sectPr").c_str());
+        package.markChanged(package.mainPart());
+    }
+    return ownStory(package, kind, sect, type);
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -28,6 +29,18 @@ namespace {
 
 // soffice.bin ends with this status after it created a new profile, and wants a restart.
 constexpr int RestartRequested = 81;
+
+// This process's environment with TMPDIR set to folder.
+std::vector<std::string> environmentWithTemporaryFolder(const std::string &folder)
+{
+    std::vector<std::string> entries;
+    for (char **entry = environ; entry && *entry; ++entry) {
+        if (std::strncmp(*entry, "TMPDIR=", 7) != 0)
+            entries.emplace_back(*entry);
+    }
+    entries.push_back("TMPDIR=" + folder);
+    return entries;
+}
 
 std::string programFolderOf(const std::string &program)
 {
@@ -128,6 +141,16 @@ void OfficeProcess::spawn()
     for (std::string &argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // The suite's own temporary files go into the scratch folder, which is removed with
+    // it, also when the suite was killed before it could tidy up.
+    const std::string temporaryFolder = m_folder + "/tmp";
+    std::error_code ignored;
+    std::filesystem::create_directory(temporaryFolder, ignored);
+    std::vector<std::string> environment = environmentWithTemporaryFolder(temporaryFolder);
+    std::vector<char *> envp;
+    for (std::string &entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     const pid_t parent = getpid();
 
     const pid_t pid = fork();
@@ -146,7 +169,7 @@ void OfficeProcess::spawn()
             dup2(null, 1);
             dup2(null, 2);
         }
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     setpgid(pid, pid); // also here, so a kill straight after the fork reaches the group

@@ -17,6 +17,9 @@ struct OfficeSuiteOptions
     int callTimeoutSeconds = 120;
     // How long the suite may take to start and answer.
     int startTimeoutSeconds = 60;
+    // Documents are opened read-only, so the suite leaves no lock file beside them, for
+    // runs that save nothing (a dry run). Edits still work; saving is the caller's to avoid.
+    bool openReadOnly = false;
 };
 
 // Word automation over two implementations: documents whose content is a Word package go

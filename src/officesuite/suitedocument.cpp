@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "suiteframes.h"
+#include "suitesections.h"
 #include "suiteselection.h"
 #include "suitesession.h"
 #include "unoutil.h"
@@ -70,7 +71,7 @@ SuiteDocument::SuiteDocument(SuiteSession &session, Clipboard &clipboard, const 
     session.call(m_name, "open the document", [&] {
         const uno::Sequence<beans::PropertyValue> arguments = properties({
                 property("Hidden", uno::Any(true)),
-                property("ReadOnly", uno::Any(false)),
+                property("ReadOnly", uno::Any(session.opensReadOnly())),
                 // A template is edited itself, not used to make a new document.
                 property("AsTemplate", uno::Any(false)),
                 property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
@@ -100,6 +101,7 @@ SuiteDocument::SuiteDocument(SuiteSession &session, Clipboard &clipboard, const 
     }
     m_selection = std::make_unique<SuiteSelection>(*this);
     m_frames = std::make_unique<SuiteFrames>(*this);
+    m_sections = std::make_unique<SuiteSections>(*this);
     setSeekView(WordConstants::wdSeekMainDocument);
 }
 
@@ -186,6 +188,12 @@ WordFrames &SuiteDocument::Frames()
     return *m_frames;
 }
 
+WordSections &SuiteDocument::Sections()
+{
+    requireOpen();
+    return *m_sections;
+}
+
 WordWindow &SuiteDocument::ActiveWindow()
 {
     requireOpen();
@@ -270,6 +278,14 @@ void SuiteDocument::setSeekView(int view)
             = m_session.call(m_name, "find the header or footer", [&] { return storyText(view); });
     m_selection->setStory(text);
     m_seekView = view;
+}
+
+void SuiteDocument::selectStory(const uno::Reference<text::XText> &text, bool header)
+{
+    requireOpen();
+    m_selection->setStory(text);
+    m_seekView = header ? WordConstants::wdSeekCurrentPageHeader
+                        : WordConstants::wdSeekCurrentPageFooter;
 }
 
 uno::Reference<text::XText> SuiteDocument::storyText(int view)

@@ -12,6 +12,7 @@
 #include <string>
 
 class SuiteFrames;
+class SuiteSections;
 class SuiteSelection;
 class SuiteSession;
 
@@ -33,6 +34,7 @@ public:
     void Unprotect() override;
     WordFrames &Frames() override;
     WordWindow &ActiveWindow() override;
+    WordSections &Sections() override;
     void SaveAs(const std::string &path) override;
     bool Saved() override;
     void setSaved(bool saved) override;
@@ -55,6 +57,9 @@ public:
     }
     // Throws when the document was closed or its suite went away.
     void requireOpen() const;
+    // Moves the selection to the start of a header (footer) story, as seeking it does.
+    void selectStory(const com::sun::star::uno::Reference<com::sun::star::text::XText> &text,
+                     bool header);
 
 private:
     com::sun::star::uno::Reference<com::sun::star::text::XText> storyText(int view);
@@ -68,6 +73,7 @@ private:
     com::sun::star::uno::Reference<com::sun::star::frame::XModel> m_model;
     std::unique_ptr<SuiteSelection> m_selection;
     std::unique_ptr<SuiteFrames> m_frames;
+    std::unique_ptr<SuiteSections> m_sections;
     int m_viewType = WordConstants::wdPrintView;
     int m_seekView = WordConstants::wdSeekMainDocument;
     bool m_closed = false;

@@ -50,6 +50,7 @@ public:
 
     void end();
     int starts() const { return m_starts; }
+    bool opensReadOnly() const { return m_options.openReadOnly; }
 
     // What a Copy inside the suite took; the clipboard carries only a token for it.
     std::string

@@ -29,6 +29,9 @@ constexpr int wdFieldFileName = 29;
 constexpr int wdFieldDate = 31;
 constexpr int wdFieldPage = 33;
 constexpr int wdFieldSectionPages = 60;
+constexpr int wdHeaderFooterPrimary = 1;
+constexpr int wdHeaderFooterFirstPage = 2;
+constexpr int wdHeaderFooterEvenPages = 3;
 } // namespace WordConstants
 
 class WordRows
@@ -53,6 +56,12 @@ public:
     virtual bool Information(int type) = 0;
     // 1-based; throws when the range holds fewer tables.
     virtual WordTable &Tables(int index) = 0;
+    // Moves the window's selection to the start of this range's story, so the selection's
+    // operations act there. Ranges that cannot take the selection throw.
+    virtual void Select()
+    {
+        throw AutomationError(AutomationErrors::BadArgument, "This range cannot be selected.");
+    }
 };
 
 class WordFrame
@@ -70,6 +79,49 @@ public:
     virtual int Count() = 0;
     // 1-based, as the collection stands now.
     virtual WordFrame &Item(int index) = 0;
+};
+
+// One header or footer of a section: its default (primary), first-page or even-page
+// variant.
+class WordHeaderFooter
+{
+public:
+    virtual ~WordHeaderFooter() = default;
+    // Whether pages of the section show this variant at all: the default one always; the
+    // first-page one when the section has a distinct first page; the even-page one when the
+    // document has distinct odd and even pages.
+    virtual bool Exists() = 0;
+    // The section has none of its own and shows the one of the section before (always
+    // false for the first section).
+    virtual bool LinkToPrevious() = 0;
+    // The story the section shows, its own or the inherited one. Selecting a missing one of
+    // the first section creates it, as opening an empty header in the word processor does.
+    virtual WordRange &Range() = 0;
+};
+
+class WordHeadersFooters
+{
+public:
+    virtual ~WordHeadersFooters() = default;
+    // One of the wdHeaderFooter constants above; other values throw.
+    virtual WordHeaderFooter &Item(int index) = 0;
+};
+
+class WordSection
+{
+public:
+    virtual ~WordSection() = default;
+    virtual WordHeadersFooters &Headers() = 0;
+    virtual WordHeadersFooters &Footers() = 0;
+};
+
+class WordSections
+{
+public:
+    virtual ~WordSections() = default;
+    virtual int Count() = 0;
+    // 1-based, in document order; throws when the document has fewer sections.
+    virtual WordSection &Item(int index) = 0;
 };
 
 class WordFont
@@ -159,6 +211,8 @@ public:
     virtual void Unprotect() = 0;
     virtual WordFrames &Frames() = 0;
     virtual WordWindow &ActiveWindow() = 0;
+    // The document's sections, as they stand when a member is called.
+    virtual WordSections &Sections() = 0;
     // Writes the document to path, replacing an existing file.
     virtual void SaveAs(const std::string &path) = 0;
     virtual bool Saved() = 0;

@@ -125,6 +125,7 @@ private slots:
                                                            "out",
                                                            "--extension",
                                                            ".DOCX",
+                                                           "--dry-run",
                                                            "a.docx",
                                                            "dir"});
         QCOMPARE(parsed.outcome, Outcome::Run);
@@ -144,7 +145,10 @@ private slots:
         QCOMPARE(c.outputFolder, QString("out"));
         QVERIFY(!c.overwrite);
         QCOMPARE(c.extension, QString("DOCX"));
+        QVERIFY(c.dryRun);
         QCOMPARE(c.inputs, QStringList({"a.docx", "dir"}));
+        QVERIFY(!parseCommandLine({"folioquill-batch", "--header-text", "H", "--overwrite", "a"})
+                         .command.dryRun);
     }
 
     void helpNamesEveryOptionAndTheExitStatuses()
@@ -154,7 +158,7 @@ private slots:
              {"--header-text", "--header-template", "--no-header", "--clear-header",
               "--header-font", "--header-size", "--header-color", "--header-style",
               "--header-align", "--footer-text", "--no-footer", "--output-folder", "--overwrite",
-              "--extension", "--help", "Exit status", "  2  bad usage"})
+              "--extension", "--dry-run", "--help", "Exit status", "  2  bad usage"})
             QVERIFY2(help.contains(option), option);
     }
 

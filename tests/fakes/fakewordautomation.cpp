@@ -277,6 +277,134 @@ private:
     size_t m_current = 0;
 };
 
+// A section's header or footer variant; its name in the log is "<section>,<H|F><variant>".
+class FakeHeaderFooter : public WordHeaderFooter, public WordRange
+{
+public:
+    FakeHeaderFooter(Recorder r, const FakeSectionSetup &section, int sectionNumber, bool header,
+                     int variant)
+        : m_r(r)
+        , m_section(section)
+        , m_name(std::to_string(sectionNumber) + "," + (header ? "H" : "F")
+                 + std::to_string(variant))
+        , m_number(sectionNumber)
+        , m_header(header)
+        , m_variant(variant)
+    {
+    }
+    bool Exists() override
+    {
+        m_r.call("HeaderFooter.Exists(" + m_name + ")");
+        if (m_variant == WordConstants::wdHeaderFooterFirstPage)
+            return m_section.differentFirstPage;
+        if (m_variant == WordConstants::wdHeaderFooterEvenPages)
+            return m_section.evenPages;
+        return true;
+    }
+    bool LinkToPrevious() override
+    {
+        m_r.call("HeaderFooter.LinkToPrevious(" + m_name + ")");
+        const std::set<int> &linked = m_header ? m_section.linkedHeaders : m_section.linkedFooters;
+        return m_number > 1 && linked.count(m_variant) != 0;
+    }
+    WordRange &Range() override { return *this; }
+    bool Information(int type) override
+    {
+        m_r.call("Range.Information(" + std::to_string(type) + ")");
+        return false;
+    }
+    WordTable &Tables(int index) override
+    {
+        m_r.call("Range.Tables(" + std::to_string(index) + ")");
+        throw AutomationError(5941, "The requested member of the collection does not exist.");
+    }
+    void Select() override { m_r.call("Range.Select(" + m_name + ")"); }
+
+private:
+    Recorder m_r;
+    const FakeSectionSetup &m_section;
+    std::string m_name;
+    int m_number;
+    bool m_header;
+    int m_variant;
+};
+
+class FakeHeadersFooters : public WordHeadersFooters
+{
+public:
+    FakeHeadersFooters(Recorder r, const FakeSectionSetup &section, int number, bool header)
+        : m_r(r)
+        , m_section(section)
+        , m_number(number)
+        , m_header(header)
+    {
+    }
+    WordHeaderFooter &Item(int index) override
+    {
+        m_r.call(std::string(m_header ? "Headers" : "Footers") + ".Item(" + std::to_string(index)
+                 + ")");
+        if (index < 1 || index > 3)
+            throw AutomationError(5941, "The requested member of the collection does not exist.");
+        auto &item = m_items[size_t(index - 1)];
+        if (!item)
+            item = std::make_unique<FakeHeaderFooter>(m_r, m_section, m_number, m_header, index);
+        return *item;
+    }
+
+private:
+    Recorder m_r;
+    const FakeSectionSetup &m_section;
+    int m_number;
+    bool m_header;
+    std::unique_ptr<FakeHeaderFooter> m_items[3];
+};
+
+class FakeSection : public WordSection
+{
+public:
+    FakeSection(Recorder r, const FakeSectionSetup &section, int number)
+        : m_headers(r, section, number, true)
+        , m_footers(r, section, number, false)
+    {
+    }
+    WordHeadersFooters &Headers() override { return m_headers; }
+    WordHeadersFooters &Footers() override { return m_footers; }
+
+private:
+    FakeHeadersFooters m_headers;
+    FakeHeadersFooters m_footers;
+};
+
+class FakeSections : public WordSections
+{
+public:
+    FakeSections(Recorder r, const std::vector<FakeSectionSetup> &sections)
+        : m_r(r)
+        , m_setups(sections)
+    {
+    }
+    int Count() override
+    {
+        m_r.call("Sections.Count");
+        return int(m_setups.size());
+    }
+    WordSection &Item(int index) override
+    {
+        m_r.call("Sections.Item(" + std::to_string(index) + ")");
+        if (index < 1 || index > int(m_setups.size()))
+            throw AutomationError(5941, "The requested member of the collection does not exist.");
+        auto &section = m_issued[index];
+        if (!section)
+            section = std::make_unique<FakeSection>(m_r, m_setups[size_t(index - 1)], index);
+        return *section;
+    }
+
+private:
+    Recorder m_r;
+    const std::vector<FakeSectionSetup> &m_setups;
+    std::map<int, std::unique_ptr<FakeSection>> m_issued;
+};
+
 class FakeDocument : public WordDocument
 {
 public:
@@ -286,6 +414,7 @@ public:
         , m_setup(setup)
         , m_frames(r, frames)
         , m_window(r, path, viewType, m_setup.storyLengths)
+        , m_sections(r, m_setup.sections)
     {
     }
     std::string Name() override
@@ -307,6 +436,7 @@ public:
     }
     WordFrames &Frames() override { return m_frames; }
     WordWindow &ActiveWindow() override { return m_window; }
+    WordSections &Sections() override { return m_sections; }
     void SaveAs(const std::string &path) override
     {
         m_r.call("ActiveDocument.SaveAs(" + path + ")");
@@ -326,6 +456,7 @@ private:
     FakeDocumentSetup m_setup;
     FakeFrames m_frames;
     FakeWindow m_window;
+    FakeSections m_sections;
 };
 
 class FakeApplication : public WordApplication, public WordDocuments

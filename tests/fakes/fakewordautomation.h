@@ -12,12 +12,23 @@ class Clipboard;
 
 // A scripted stand-in for the word processor: documents are described, not parsed, and
 // every member call is appended to a log ("Documents.Open(/a.docx)", "Font.Size=12",
-// "Application.Quit"), so tests can compare call sequences. A call whose name (the log text
+// "Application.Quit"; a section's story as "Range.Select(2,F3)": section 2, footer, even
+// pages), so tests can compare call sequences. A call whose name (the log text
 // before "(" or "=") is in failingCalls throws AutomationError.
 struct FakeFrameSetup
 {
     bool inTable = false;
     bool stuck = false; // the host never takes it out of the collection
+};
+
+// One section: which header/footer variants its pages show and which of them it takes
+// from the section before. Variants are the wdHeaderFooter constants.
+struct FakeSectionSetup
+{
+    bool differentFirstPage = false;
+    bool evenPages = false;
+    std::set<int> linkedHeaders;
+    std::set<int> linkedFooters;
 };
 
 struct FakeDocumentSetup
@@ -31,6 +42,7 @@ struct FakeDocumentSetup
     int protection = WordConstants::wdNoProtection;
     bool unprotectThrows = false; // protected with a password
     std::vector<FakeFrameSetup> frames;
+    std::vector<FakeSectionSetup> sections = {FakeSectionSetup()};
     std::map<int, long> storyLengths; // by seek view; a story not named is empty (1)
 };
 

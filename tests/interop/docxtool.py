@@ -37,6 +37,7 @@ def make(root):
         document(os.path.join(root, name), header="Old header", footer="Old footer")
     document(os.path.join(root, "locked.docx"), header="Locked", protect=True)
     document(os.path.join(root, "good.docx"), header="Old header")
+    document(os.path.join(root, "plain.docx"))
     with open(os.path.join(root, "notes.txt"), "w") as f:
         f.write("not a document")
     with open(os.path.join(root, "broken.docx"), "wb") as f:

@@ -23,22 +23,61 @@ class TestBatchCommand : public QObject
     struct Run
     {
         int exitCode = -1;
-        QString messages;
+        QString messages; // standard error
+        QString output;   // standard output
     };
 
     // Runs with the settings of configFolder; the default one holds no stored formats.
-    Run batch(const QStringList &arguments, const QString &configFolder = "config")
+    Run batch(const QStringList &arguments, const QString &configFolder = "config",
+              const QString &temporaryFolder = {})
     {
         QProcess process;
         process.setWorkingDirectory(m_dir.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", m_dir.filePath(configFolder));
+        if (!temporaryFolder.isEmpty())
+            environment.insert("TMPDIR", temporaryFolder);
         process.setProcessEnvironment(environment);
         process.start(FOLIOQUILL_BATCH, arguments);
         process.closeWriteChannel();
         if (!process.waitForFinished(120000))
             return {};
-        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError()),
+                QString::fromLocal8Bit(process.readAllStandardOutput())};
+    }
+
+    // Every file and folder under folder, hidden ones too, with its type, size,
+    // modification and change times to the nanosecond, and a file's content hash.
+    QMap<QString, QString> snapshot(const QString &folder)
+    {
+        QStringList paths{folder};
+        QDirIterator it(folder,
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths.append(it.next());
+        QMap<QString, QString> entries;
+        for (const QString &path : paths) {
+            struct stat info
+            {
+            };
+            if (::lstat(path.toLocal8Bit().constData(), &info) != 0)
+                continue;
+            QString entry = QString("%1 %2 %3.%4 %5.%6")
+                                    .arg(info.st_mode, 0, 8)
+                                    .arg(info.st_size)
+                                    .arg(info.st_mtim.tv_sec)
+                                    .arg(info.st_mtim.tv_nsec)
+                                    .arg(info.st_ctim.tv_sec)
+                                    .arg(info.st_ctim.tv_nsec);
+            QFile file(path);
+            if (S_ISREG(info.st_mode) && file.open(QIODevice::ReadOnly))
+                entry += " "
+                        + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                  .toHex();
+            entries[path] = entry;
+        }
+        return entries;
     }
 
     QJsonObject dump(const QStringList &files)
@@ -346,6 +385,104 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.messages.contains("pipe.docx is not a regular file"),
                  qPrintable(run.messages));
+    }
+
+    // A mixed folder: a document with a header but no footer, one without either, a
+    // protected one, a file that is no document, two documents of the same name in
+    // sub-folders, and a legacy document when LibreOffice can edit it.
+    void dryRunWritesNothingAndSaysWhatTheRunWould()
+    {
+        const QDir root(m_dir.path());
+        QVERIFY(root.mkpath("mixed/a") && root.mkpath("mixed/b") && root.mkpath("out-mixed")
+                && root.mkpath("tmp-dry"));
+        QStringList documents;
+        const auto place = [&](const QString &from, const QString &to) {
+            documents.append(m_dir.filePath("mixed/" + to));
+            return QFile::copy(from, documents.back());
+        };
+        QVERIFY(place(m_dir.filePath("good.docx"), "good.docx"));
+        QVERIFY(place(m_dir.filePath("plain.docx"), "plain.docx"));
+        QVERIFY(place(m_dir.filePath("locked.docx"), "locked.docx"));
+        QVERIFY(place(m_dir.filePath("notes.txt"), "notes.txt"));
+        QVERIFY(place(m_dir.filePath("good.docx"), "a/x.docx"));
+        QVERIFY(place(m_dir.filePath("plain.docx"), "b/x.docx"));
+#ifdef FOLIOQUILL_LEGACY_DOCUMENT
+        if (!QStandardPaths::findExecutable("soffice").isEmpty())
+            QVERIFY(place(FOLIOQUILL_LEGACY_DOCUMENT, "legacy.doc"));
+#endif
+        const QStringList arguments{"--header-text",   "H",           "--footer-text",
+                                    "Page {PAGE}",     "--extension", "*",
+                                    "--output-folder", "out-mixed",   "mixed"};
+        const QString tmp = m_dir.filePath("tmp-dry");
+        const auto before = snapshot(m_dir.filePath("mixed"));
+        const auto outputBefore = snapshot(m_dir.filePath("out-mixed"));
+
+        QMap<QString, QString> plans;
+        int dryExitCode = -1;
+        for (const QString jobs : {"1", "4"}) {
+            const Run dry
+                    = batch(QStringList{"--dry-run", "--jobs", jobs} + arguments, "config", tmp);
+            QCOMPARE(snapshot(m_dir.filePath("mixed")), before);
+            QCOMPARE(snapshot(m_dir.filePath("out-mixed")), outputBefore);
+            QCOMPARE(filesIn(tmp), QStringList());
+            QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList());
+            plans[jobs] = dry.output;
+            dryExitCode = dry.exitCode;
+        }
+        QCOMPARE(plans["4"], plans["1"]);
+        const QString plan = plans["1"];
+        for (const QString &document : documents)
+            QVERIFY2(plan.contains(document), qPrintable(document + "\n" + plan));
+        const QString out = m_dir.filePath("out-mixed/");
+        for (const QString &line : QStringList{
+                     "Would write " + out + "good.docx from " + m_dir.filePath("mixed/good.docx"),
+                     "Would write " + out + "x (2).docx from " + m_dir.filePath("mixed/b/x.docx"),
+                     "    Numbered name: x.docx is already taken.",
+                     "Would skip " + m_dir.filePath("mixed/locked.docx")
+                             + ".\n    locked.docx is "
+                               "protected.",
+                     "Would skip " + m_dir.filePath("mixed/notes.txt")
+                             + ".\n    notes.txt is "
+                               "corrupted",
+                     QString("Would skip: 2    Would fail: 0\n")})
+            QVERIFY2(plan.contains(line), qPrintable(line + "\n---\n" + plan));
+        QVERIFY2(plan.contains("\nDry run: nothing was written.\n"), qPrintable(plan));
+
+        // The real run does what the plan said: same exit status, the same results.
+        const Run real = batch(arguments);
+        QCOMPARE(real.exitCode, dryExitCode);
+        QCOMPARE(real.exitCode, 1);
+        QStringList planned;
+        for (const QString &line : plan.split('\n')) {
+            if (line.startsWith("Would write " + out))
+                planned.append(
+                        line.mid(int(("Would write " + out).size())).section(" from ", 0, 0));
+        }
+        planned.sort();
+        QCOMPARE(filesIn(m_dir.filePath("out-mixed")), planned);
+    }
+
+    void dryRunTellsWhatASaveWouldMeet()
+    {
+        // /proc takes no new files; an output folder that does not exist stays bad usage.
+        const Run missing = batch({"--dry-run", "--header-text", "H", "--output-folder",
+                                   "no-such-folder", "good.docx"});
+        QCOMPARE(missing.exitCode, 2);
+        QVERIFY(!QFile::exists(m_dir.filePath("no-such-folder")));
+
+        QVERIFY(QDir(m_dir.path()).mkpath("out-readonly"));
+        QFile readOnly(m_dir.filePath("out-readonly/good.docx"));
+        QVERIFY(readOnly.open(QIODevice::WriteOnly));
+        readOnly.close();
+        QVERIFY(readOnly.setPermissions(QFile::ReadOwner));
+        const QStringList arguments{"--header-text", "H", "--output-folder", "out-readonly",
+                                    "good.docx"};
+        const Run dry = batch(QStringList{"--dry-run"} + arguments);
+        QVERIFY2(dry.output.contains("Would fail " + m_dir.filePath("good.docx") + ".\n    "
+                                     + m_dir.filePath("out-readonly/good.docx") + " is read-only"),
+                 qPrintable(dry.output));
+        QCOMPARE(dry.exitCode, batch(arguments).exitCode);
     }
 
     void badUsageExitsWithTwo()

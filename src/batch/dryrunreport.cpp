@@ -1,0 +1,110 @@
+#include "dryrunreport.h"
+
+#include "dryrunlog.h"
+#include "paths.h"
+#include "runreport.h"
+#include "wordautomation.h"
+
+#include <QStringList>
+
+namespace {
+
+QString storyChange(const DryRunStory &story)
+{
+    const QString name = story.seekView == WordConstants::wdSeekCurrentPageHeader
+            ? QStringLiteral("header")
+            : QStringLiteral("footer");
+    if (!story.existed)
+        return name + QStringLiteral(" written");
+    return name + (*story.existed ? QStringLiteral(" changed") : QStringLiteral(" created"));
+}
+
+// "header changed, footer created; protection removed (it had no password)"
+QString changes(const DryRunRecord &record)
+{
+    QStringList stories;
+    for (const DryRunStory &story : record.stories)
+        stories.append(storyChange(story));
+    QString text = stories.join(QStringLiteral(", "));
+    if (record.protectionLifted)
+        text += (text.isEmpty() ? QString() : QStringLiteral("; "))
+                + QStringLiteral("protection removed (it had no password)");
+    return text;
+}
+
+QString indented(const QString &message)
+{
+    QString text = message;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString lines;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines += QStringLiteral("    ") + line.trimmed() + QLatin1Char('\n');
+    }
+    return lines;
+}
+
+QString heading(const DocumentReport &document, bool overwrite)
+{
+    switch (document.result) {
+    case DocumentResult::Written:
+        return overwrite
+                ? QStringLiteral("Would replace %1").arg(document.source)
+                : QStringLiteral("Would write %1 from %2").arg(document.output, document.source);
+    case DocumentResult::Skipped:
+        return QStringLiteral("Would skip %1").arg(document.source);
+    case DocumentResult::Failed:
+        return QStringLiteral("Would fail %1").arg(document.source);
+    case DocumentResult::NotProcessed:
+        break;
+    }
+    return QStringLiteral("Would not process %1").arg(document.source);
+}
+
+QString documentLines(const DocumentReport &document, const DryRunLog &log, bool overwrite)
+{
+    const DryRunRecord record = log.record(document.source.toStdString());
+    QString text = heading(document, overwrite);
+    const QString changed = changes(record);
+    if (document.result != DocumentResult::Skipped && !changed.isEmpty())
+        text += QStringLiteral(": ") + changed;
+    text += QStringLiteral(".\n");
+    QStringList messages = document.messages;
+    if (document.renamed) {
+        // The run's own note on the numbered name comes first; say it as the plan it is.
+        if (!messages.isEmpty())
+            messages.removeFirst();
+        text += QStringLiteral("    Numbered name: %1 is already taken.\n")
+                        .arg(FileNameOf(document.source));
+    }
+    for (const QString &message : messages)
+        text += indented(message);
+    return text;
+}
+
+QString summary(const RunReport &report)
+{
+    QString text = QStringLiteral("Dry run: nothing was written.\n");
+    text += QStringLiteral("Would write: %1    Would skip: %2    Would fail: %3\n")
+                    .arg(report.count(DocumentResult::Written))
+                    .arg(report.count(DocumentResult::Skipped))
+                    .arg(report.count(DocumentResult::Failed));
+    if (const int renamed = report.renamedCount(); renamed > 0)
+        text += QStringLiteral("%1 would be written under a numbered name such as \"a (2).docx\": "
+                               "an earlier document of this run has the same file name.\n")
+                        .arg(renamed);
+    return text;
+}
+
+} // namespace
+
+QString DryRunReport(const RunReport &report, const DryRunLog &log, bool overwrite)
+{
+    QString text;
+    for (const DocumentReport &document : report.documents)
+        text += documentLines(document, log, overwrite);
+    if (!report.documents.isEmpty())
+        text += QLatin1Char('\n');
+    return text + summary(report);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One header or footer a save would have written.
+struct DryRunStory
+{
+    int seekView = 0; // wdSeekCurrentPageHeader or wdSeekCurrentPageFooter
+    // Whether the document had the story before the run; empty when the word processor
+    // cannot tell.
+    std::optional<bool> existed;
+};
+
+// What a dry run learnt about one document, over every time it was opened.
+struct DryRunRecord
+{
+    bool wasProtected = false;
+    bool protectionLifted = false;    // protection without a password that the run would remove
+    std::vector<DryRunStory> stories; // each story once, in the order first saved
+    std::vector<std::string> savedAs; // every save's target, in order
+};
+
+// The record of a dry run, by the path of the document opened. Every worker of a run
+// writes to the same log, so it takes its own lock.
+class DryRunLog
+{
+public:
+    // Protection was found on path; lifted tells whether removing it without a password
+    // worked.
+    void recordProtection(const std::string &path, bool lifted);
+    // A save of path to target would have written stories.
+    void recordSave(const std::string &path, const std::string &target,
+                    const std::vector<DryRunStory> &stories);
+
+    // What was recorded for path; an empty record when it was never opened.
+    DryRunRecord record(const std::string &path) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, DryRunRecord> m_records;
+};
