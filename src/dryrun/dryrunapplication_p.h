@@ -73,6 +73,7 @@ public:
     void Unprotect() override;
     WordFrames &Frames() override { return m_document.Frames(); }
     WordWindow &ActiveWindow() override;
+    WordSections &Sections() override { return m_document.Sections(); }
     void SaveAs(const std::string &path) override;
     bool Saved() override { return m_document.Saved(); }
     void setSaved(bool saved) override { m_document.setSaved(saved); }
