@@ -67,6 +67,7 @@ public:
     bool saveToFolder() override { return true; }
     bool overwrite() override { return false; }
     QString outputFolder() override { return m_folder; }
+    StoryScope scope() override { return StoryScope::FirstPage; }
 
 private:
     QString m_folder;

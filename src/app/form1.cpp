@@ -108,6 +108,8 @@ void Form1::connectHandlers()
     }
     connect(m_option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
     connect(m_option3, &QRadioButton::clicked, this, &Form1::Option3_Click);
+    connect(m_option7, &QRadioButton::clicked, this, &Form1::Option7_Click);
+    connect(m_option8, &QRadioButton::clicked, this, &Form1::Option8_Click);
     connect(m_text5, &QLineEdit::textChanged, this, &Form1::Text5_Change);
     connect(m_stop, &QPushButton::clicked, this, &Form1::stopClicked);
     m_pointer->setOnHover(m_stop, WindowPointer::Custom);
@@ -122,7 +124,7 @@ void Form1::connectHandlers()
     showListCount();
 
     for (QWidget *plain : std::initializer_list<QWidget *>{this, m_frame1, m_frame2, m_frame3,
-                                                           m_frame5, m_option1, m_text5})
+                                                           m_frame5, m_frame6, m_option1, m_text5})
         m_pointer->setOnHover(plain, WindowPointer::Default);
 }
 
@@ -158,6 +160,7 @@ bool Form1::Form_Load()
         m_text5->setText(store.value(SettingsKeys::OutputFolder, m_environment.desktopFolder));
     });
     restoreNewLineChoices();
+    restoreScopeChoice();
     m_services.intakes.acceptDrops(*m_list);
     return CheckWordInstalled(m_services.automation, m_services.dialogs);
 }
@@ -174,6 +177,39 @@ void Form1::restoreNewLineChoices()
     };
     m_check3->setChecked(stored(SettingsKeys::HeaderNewLine));
     m_check4->setChecked(stored(SettingsKeys::FooterNewLine));
+}
+
+void Form1::restoreScopeChoice()
+{
+    // Independent of the classic start-up steps; a bad stored text reads as the first page.
+    try {
+        const bool everyPage = textToBool(
+                m_services.settings.value(SettingsKeys::Option8, QStringLiteral("False")));
+        (everyPage ? m_option8 : m_option7)->setChecked(true);
+    } catch (...) {
+        m_option7->setChecked(true);
+    }
+}
+
+void Form1::scopeOptionClicked()
+{
+    const auto truth
+            = [](bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); };
+    try {
+        m_services.settings.save(SettingsKeys::Option7, truth(m_option7->isChecked()));
+        m_services.settings.save(SettingsKeys::Option8, truth(m_option8->isChecked()));
+    } catch (...) {
+    }
+}
+
+void Form1::Option7_Click()
+{
+    scopeOptionClicked();
+}
+
+void Form1::Option8_Click()
+{
+    scopeOptionClicked();
 }
 
 void Form1::storeNewLineChoice(const QString &key, bool checked)
@@ -440,6 +476,11 @@ TextFormat Form1::textFormat(Story story)
 bool Form1::startOnNewLine(Story story)
 {
     return (story == Story::Header ? m_check3 : m_check4)->isChecked();
+}
+
+StoryScope Form1::scope()
+{
+    return m_option8->isChecked() ? StoryScope::EveryPage : StoryScope::FirstPage;
 }
 
 bool Form1::saveToFolder()

@@ -103,6 +103,8 @@ public:
     void PushButton11_Click();
     void Option2_Click();
     void Option3_Click();
+    void Option7_Click();
+    void Option8_Click();
     void Text5_Change();
     // "Stop": ends the run after the current document.
     void stopClicked();
@@ -117,6 +119,7 @@ public:
     bool saveToFolder() override;
     bool overwrite() override;
     QString outputFolder() override;
+    StoryScope scope() override;
 
     // DocumentListSource
     int count() override;
@@ -139,6 +142,7 @@ private:
     void buildControls();
     QGroupBox *buildStoryFrame(Story story);
     QGroupBox *buildSaveFrame();
+    QGroupBox *buildScopeFrame();
     QWidget *buildListColumn();
     QWidget *buildStartRow();
     void connectHandlers();
@@ -150,6 +154,8 @@ private:
     void saveOptionClicked();
     void openFormat(const ReportLocation &location, FormatDialogHost &host);
     void restoreNewLineChoices();
+    void restoreScopeChoice();
+    void scopeOptionClicked();
     void storeNewLineChoice(const QString &key, bool checked);
     void showListCount();
     void setRunning(bool running);
@@ -170,12 +176,15 @@ private:
     QGroupBox *m_frame2 = nullptr;
     QWidget *m_frame3 = nullptr;
     QGroupBox *m_frame5 = nullptr;
+    QGroupBox *m_frame6 = nullptr; // which headers change
     QRadioButton *m_option1 = nullptr;
     QRadioButton *m_option2 = nullptr;
     QRadioButton *m_option3 = nullptr;
     QRadioButton *m_option4 = nullptr;
     QRadioButton *m_option5 = nullptr;
     QRadioButton *m_option6 = nullptr;
+    QRadioButton *m_option7 = nullptr; // the first page's header and footer
+    QRadioButton *m_option8 = nullptr; // every page's
     QPlainTextEdit *m_text1 = nullptr;
     QPlainTextEdit *m_text2 = nullptr;
     QLineEdit *m_text3 = nullptr;

@@ -1,7 +1,7 @@
 // The main window's controls and their arrangement: the list on the left with the intake
-// buttons and the save options below it, the header and footer frames on the right with the
-// progress bar and Start below them. The underlined letters of the captions are unique
-// across the window; Tab goes list, its buttons, header, footer, save option, Start.
+// buttons, which headers change and the save options below it, the header and footer frames on the
+// right with the progress bar and Start below them. The underlined letters of the captions are
+// unique across the window; Tab goes list, its buttons, header, footer, save option, Start.
 #include "captionedprogressbar.h"
 #include "documentlistview.h"
 #include "form1.h"
@@ -94,6 +94,7 @@ void Form1::buildControls()
 
     auto *left = new QVBoxLayout;
     left->addWidget(buildListColumn(), 1);
+    left->addWidget(buildScopeFrame());
     left->addWidget(buildSaveFrame());
 
     auto *right = new QVBoxLayout;
@@ -123,11 +124,13 @@ void Form1::buildControls()
              << buttons[4];
     tabOrder << m_option4 << m_text2 << m_option6 << m_text4 << buttons[2] << m_check2 << m_check4
              << buttons[5];
+    tabOrder << m_option7 << m_option8;
     tabOrder << m_option3 << m_option2 << m_text5 << buttons[10];
     tabOrder << buttons[9] << m_stop << buttons[11];
     chainTabOrder(tabOrder);
     tabToSelectedOption({m_option1, m_option5});
     tabToSelectedOption({m_option4, m_option6});
+    tabToSelectedOption({m_option7, m_option8});
     tabToSelectedOption({m_option3, m_option2});
     // The keyboard starts where reading starts.
     m_list->setFocus();
@@ -240,6 +243,24 @@ QGroupBox *Form1::buildSaveFrame()
     layout->addWidget(m_option2);
     layout->addWidget(m_frame3);
     return m_frame5;
+}
+
+QGroupBox *Form1::buildScopeFrame()
+{
+    m_frame6 = named(new QGroupBox(QStringLiteral("Which headers change"), this), "Frame6");
+    m_option7 = named(new QRadioButton(QStringLiteral("Fi&rst page of the document"), m_frame6),
+                      "Option7");
+    m_option7->setToolTip(QStringLiteral("The header and footer of the first page, and of later "
+                                         "sections that share them"));
+    m_option8 = named(new QRadioButton(QStringLiteral("Ever&y page"), m_frame6), "Option8");
+    m_option8->setToolTip(QStringLiteral("Every header and footer a page shows: of each "
+                                         "section, its first page and its even pages"));
+    m_option7->setChecked(true);
+    auto *layout = new QHBoxLayout(m_frame6);
+    layout->addWidget(m_option7);
+    layout->addWidget(m_option8);
+    layout->addStretch(1);
+    return m_frame6;
 }
 
 QWidget *Form1::buildStartRow()

@@ -59,6 +59,7 @@ public:
     {
         return m_command.overwrite ? QString() : absolute(m_command.outputFolder);
     }
+    StoryScope scope() override { return m_command.scope; }
 
 private:
     const BatchCommand &m_command;

@@ -144,10 +144,11 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption overwrite("overwrite");
     const QCommandLineOption extension("extension", {}, "EXT", "doc");
     const QCommandLineOption jobs("jobs", {}, "N");
+    const QCommandLineOption scope("scope", {}, "WHICH", "first-page");
     const QCommandLineOption dryRun("dry-run");
     const StoryOptions header("header");
     const StoryOptions footer("footer");
-    parser.addOptions({help, outputFolder, overwrite, extension, jobs, dryRun});
+    parser.addOptions({help, outputFolder, overwrite, extension, jobs, scope, dryRun});
     parser.addOptions(header.all());
     parser.addOptions(footer.all());
 
@@ -193,6 +194,13 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments)
             return fail(QStringLiteral("--jobs takes a number of documents at a time, 1 to %1")
                                 .arg(maxJobs));
     }
+
+    if (const std::optional<QString> which
+        = choose(parser.value(scope), {QStringLiteral("first-page"), QStringLiteral("all")}))
+        command.scope
+                = *which == QLatin1String("all") ? StoryScope::EveryPage : StoryScope::FirstPage;
+    else
+        return fail(QStringLiteral("--scope takes first-page or all"));
 
     command.dryRun = parser.isSet(dryRun);
     command.inputs = parser.positionalArguments();
@@ -242,6 +250,15 @@ Header (at most one of the first three; without any, headers stay as they are):
 Footer: the same options with "footer" in place of "header":
   --footer-text, --footer-template, --no-footer, --clear-footer,
   --footer-newline, --footer-font, --footer-size, --footer-color, --footer-style, --footer-align
+
+Which headers and footers change:
+  --scope first-page       Those of the document's first page (the first
+                           section's, its first-page one when it has a distinct
+                           first page), and of later sections linked to them.
+                           The default.
+  --scope all              Every header (footer) a page shows: the default,
+                           first-page and even-page ones of every section. A
+                           section linked to the one before changes with it.
 
 Where results go (exactly one):
   --output-folder DIR      Write each result into the existing folder DIR under

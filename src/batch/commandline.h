@@ -38,6 +38,7 @@ struct BatchCommand
     QStringList inputs;
     int jobs = defaultJobs(); // documents processed at a time
     bool dryRun = false;      // report what a run would do, writing nothing
+    StoryScope scope = StoryScope::FirstPage;
 
     const StoryRequest &request(Story story) const
     {

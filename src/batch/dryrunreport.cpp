@@ -7,24 +7,51 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
+
+QString storyName(const DryRunStory &story)
+{
+    const QString kind = story.seekView == WordConstants::wdSeekCurrentPageHeader
+            ? QStringLiteral("header")
+            : QStringLiteral("footer");
+    if (story.section == 0)
+        return kind;
+    QString variant;
+    if (story.variant == WordConstants::wdHeaderFooterFirstPage)
+        variant = QStringLiteral("first-page ");
+    else if (story.variant == WordConstants::wdHeaderFooterEvenPages)
+        variant = QStringLiteral("even-page ");
+    return QStringLiteral("%1%2 of section %3").arg(variant, kind).arg(story.section);
+}
 
 QString storyChange(const DryRunStory &story)
 {
-    const QString name = story.seekView == WordConstants::wdSeekCurrentPageHeader
-            ? QStringLiteral("header")
-            : QStringLiteral("footer");
     if (!story.existed)
-        return name + QStringLiteral(" written");
-    return name + (*story.existed ? QStringLiteral(" changed") : QStringLiteral(" created"));
+        return storyName(story) + QStringLiteral(" written");
+    return storyName(story)
+            + (*story.existed ? QStringLiteral(" changed") : QStringLiteral(" created"));
+}
+
+// A kind whose stories were chosen section by section was only sought first to place the
+// selection: the chosen ones are what the edits changed.
+bool chosenElsewhere(const DryRunStory &story, const std::vector<DryRunStory> &stories)
+{
+    return story.section == 0
+            && std::any_of(stories.begin(), stories.end(), [&story](const DryRunStory &other) {
+                   return other.seekView == story.seekView && other.section != 0;
+               });
 }
 
 // "header changed, footer created; protection removed (it had no password)"
 QString changes(const DryRunRecord &record)
 {
     QStringList stories;
-    for (const DryRunStory &story : record.stories)
-        stories.append(storyChange(story));
+    for (const DryRunStory &story : record.stories) {
+        if (!chosenElsewhere(story, record.stories))
+            stories.append(storyChange(story));
+    }
     QString text = stories.join(QStringLiteral(", "));
     if (record.protectionLifted)
         text += (text.isEmpty() ? QString() : QStringLiteral("; "))

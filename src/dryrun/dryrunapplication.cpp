@@ -12,9 +12,8 @@ bool isHeaderOrFooter(int view)
             || view == WordConstants::wdSeekCurrentPageFooter;
 }
 
-// Whether the story the view seeks is in the document yet. Must be asked before the seek:
-// seeking a missing header or footer creates it.
-std::optional<bool> storyExists(WordDocument &, int)
+// Whether the story the selection is in has any text.
+std::optional<bool> storyHasText(WordDocument &)
 {
     return std::nullopt;
 }
@@ -44,8 +43,8 @@ int DryRunSeekView::SeekView()
 
 void DryRunSeekView::setSeekView(int view)
 {
-    m_document.storySought(view);
     m_view.setSeekView(view);
+    m_document.storySought(view);
 }
 
 DryRunPane::DryRunPane(WordPane &pane, DryRunDocument &document)
@@ -78,13 +77,27 @@ DryRunDocument::DryRunDocument(WordDocument &document, std::string path,
 
 void DryRunDocument::storySought(int view)
 {
-    if (!isHeaderOrFooter(view))
-        return;
+    if (isHeaderOrFooter(view))
+        storySelected({view, {}, 0, 0});
+}
+
+void DryRunDocument::storySelected(DryRunStory story)
+{
     const bool known
             = std::any_of(m_stories.begin(), m_stories.end(),
-                          [view](const DryRunStory &story) { return story.seekView == view; });
-    if (!known)
-        m_stories.push_back({view, storyExists(m_document, view)});
+                          [&story](const DryRunStory &seen) { return seen.sameStory(story); });
+    if (known)
+        return;
+    // Asked once, on arrival, before anything is typed.
+    story.existed = storyHasText(m_document);
+    m_stories.push_back(story);
+}
+
+WordSections &DryRunDocument::Sections()
+{
+    if (!m_sections)
+        m_sections = std::make_unique<DryRunSections>(*this);
+    return *m_sections;
 }
 
 void DryRunDocument::Unprotect()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dryrunlog.h"
+#include "dryrunsections_p.h"
 #include "wordautomation.h"
 
 #include <map>
@@ -65,15 +66,17 @@ public:
     DryRunDocument(WordDocument &document, std::string path, DryRunAutomation &automation);
 
     WordDocument &real() { return m_document; }
-    // The selection moves to the story of view (a wdSeek constant).
+    // The selection has moved to the story of view (a wdSeek constant).
     void storySought(int view);
+    // The selection has moved to story; the edits that follow go there.
+    void storySelected(DryRunStory story);
 
     std::string Name() override { return m_document.Name(); }
     int ProtectionType() override { return m_document.ProtectionType(); }
     void Unprotect() override;
     WordFrames &Frames() override { return m_document.Frames(); }
     WordWindow &ActiveWindow() override;
-    WordSections &Sections() override { return m_document.Sections(); }
+    WordSections &Sections() override;
     void SaveAs(const std::string &path) override;
     bool Saved() override { return m_document.Saved(); }
     void setSaved(bool saved) override { m_document.setSaved(saved); }
@@ -83,7 +86,8 @@ private:
     std::string m_path;
     DryRunAutomation &m_automation;
     std::unique_ptr<DryRunWindow> m_window;
-    std::vector<DryRunStory> m_stories; // the stories sought since opening, each once
+    std::unique_ptr<DryRunSections> m_sections;
+    std::vector<DryRunStory> m_stories; // the stories edited since opening, each once
 };
 
 // An application of a dry run and its documents collection.

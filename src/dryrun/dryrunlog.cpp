@@ -19,9 +19,9 @@ void DryRunLog::recordSave(const std::string &path, const std::string &target,
     for (const DryRunStory &story : stories) {
         // The first save saw the document as it was before the run; later saves of the
         // same story (a document listed twice) tell nothing new.
-        const bool known = std::any_of(
-                record.stories.begin(), record.stories.end(),
-                [&story](const DryRunStory &seen) { return seen.seekView == story.seekView; });
+        const bool known
+                = std::any_of(record.stories.begin(), record.stories.end(),
+                              [&story](const DryRunStory &seen) { return seen.sameStory(story); });
         if (!known)
             record.stories.push_back(story);
     }

@@ -9,10 +9,19 @@
 // One header or footer a save would have written.
 struct DryRunStory
 {
-    int seekView = 0; // wdSeekCurrentPageHeader or wdSeekCurrentPageFooter
-    // Whether the document had the story before the run; empty when the word processor
-    // cannot tell.
+    int seekView = 0; // the kind: wdSeekCurrentPageHeader or wdSeekCurrentPageFooter
+    // Whether the story had text before the edit; empty when the word processor cannot
+    // tell.
     std::optional<bool> existed;
+    // The section (from 1) and wdHeaderFooter variant of a story selected by its range;
+    // 0 for the one the first page shows, reached by the view's seek.
+    int section = 0;
+    int variant = 0;
+
+    bool sameStory(const DryRunStory &other) const
+    {
+        return seekView == other.seekView && section == other.section && variant == other.variant;
+    }
 };
 
 // What a dry run learnt about one document, over every time it was opened.

@@ -14,6 +14,10 @@
 // the batch command may leave a story out.
 enum class StorySource { Text, Template, None };
 
+// Which of a document's headers (footers) a run changes: the one its first page shows, as
+// a word processor shows it on opening; or every one a page shows, in every section.
+enum class StoryScope { FirstPage, EveryPage };
+
 // The Job options.
 class JobOptions
 {
@@ -34,6 +38,8 @@ public:
     virtual bool saveToFolder() = 0;
     virtual bool overwrite() = 0;
     virtual QString outputFolder() = 0;
+    // Which headers and footers change; the same for both stories.
+    virtual StoryScope scope() = 0;
 };
 
 // The Document list: ordered paths, numbered from 1.

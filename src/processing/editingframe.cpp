@@ -3,15 +3,17 @@
 #include "automationerror.h"
 #include "environmentfailure.h"
 #include "reportingprocedure.h"
+#include "storytargets.h"
 #include "wordautomation.h"
 #include "wordconnection.h"
 
 EditingFrame::EditingFrame(WordAutomation &automation, Dialogs &dialogs,
-                           const ReportLocation &location, Story story)
+                           const ReportLocation &location, Story story, StoryScope scope)
     : m_automation(automation)
     , m_dialogs(dialogs)
     , m_location(location)
     , m_story(story)
+    , m_scope(scope)
 {
 }
 
@@ -74,17 +76,9 @@ bool EditingFrame::runOnDocument(ReportingProcedure &procedure, WordConnection &
             document.ActiveWindow().ActivePane().View().setSeekView(seekViewOf(m_story));
         }))
         return false;
-    int line = 116;
-    for (const Statement &statement : statements) {
-        const auto action = [&] { statement.action(document); };
-        if (statement.essential) {
-            if (!essentialStep(procedure, line, action))
-                return false;
-        } else {
-            procedure.step(line, action);
-        }
-        line += 2;
-    }
+    if (!runStatements(procedure, document, statements))
+        return false;
+    const int line = 116 + 2 * int(statements.size());
     if (ending == Ending::Discard) {
         procedure.step(line, [&] { document.ActiveWindow().View().setType(viewType); });
         procedure.step(line + 2, [&] { connection.application().ActiveDocument().setSaved(true); });
@@ -102,6 +96,40 @@ bool EditingFrame::runOnDocument(ReportingProcedure &procedure, WordConnection &
         connection.application().ActiveDocument().SaveAs(outputPath.toStdString());
         outcome.saved = true;
     });
+    return true;
+}
+
+bool EditingFrame::runStatements(ReportingProcedure &procedure, WordDocument &document,
+                                 const std::vector<Statement> &statements)
+{
+    if (m_scope == StoryScope::FirstPage)
+        return runOnStory(procedure, document, statements);
+    std::vector<StoryTarget> targets;
+    if (!essentialStep(procedure, 114, [&] { targets = everyPageStories(document, m_story); }))
+        return false;
+    for (const StoryTarget &target : targets) {
+        if (!essentialStep(procedure, 114, [&] { selectStory(document, m_story, target); }))
+            return false;
+        if (!runOnStory(procedure, document, statements))
+            return false;
+    }
+    return true;
+}
+
+bool EditingFrame::runOnStory(ReportingProcedure &procedure, WordDocument &document,
+                              const std::vector<Statement> &statements)
+{
+    int line = 116;
+    for (const Statement &statement : statements) {
+        const auto action = [&] { statement.action(document); };
+        if (statement.essential) {
+            if (!essentialStep(procedure, line, action))
+                return false;
+        } else {
+            procedure.step(line, action);
+        }
+        line += 2;
+    }
     return true;
 }
 

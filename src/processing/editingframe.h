@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batchinterfaces.h"
 #include "stories.h"
 
 #include <QString>
@@ -42,6 +43,10 @@ struct EditOutcome
 // blames on the document itself (damaged, too large) is reported like an unopenable
 // document, with the engine's reason; one the machine causes (a full disk, a read-only
 // folder) is told in plain words; any other gets the Error report.
+//
+// For every page, the operation's statements run once for each header (footer) of every
+// section after the seek, each time after selecting that story (numbered as the seek); a
+// failing selection ends the operation like a failing seek.
 class EditingFrame
 {
 public:
@@ -55,7 +60,7 @@ public:
     };
 
     EditingFrame(WordAutomation &automation, Dialogs &dialogs, const ReportLocation &location,
-                 Story story);
+                 Story story, StoryScope scope = StoryScope::FirstPage);
 
     // Edits pathToOpen and saves the result as outputPath.
     EditOutcome edit(const QString &pathToOpen, const std::vector<Statement> &statements,
@@ -77,10 +82,17 @@ private:
     // (and was reported).
     bool essentialStep(ReportingProcedure &procedure, int line,
                        const std::function<void()> &statement);
+    // The statements, on the sought story or on every page's. False when one failed that
+    // the rest builds on.
+    bool runStatements(ReportingProcedure &procedure, WordDocument &document,
+                       const std::vector<Statement> &statements);
+    bool runOnStory(ReportingProcedure &procedure, WordDocument &document,
+                    const std::vector<Statement> &statements);
 
     WordAutomation &m_automation;
     Dialogs &m_dialogs;
     const ReportLocation &m_location;
     Story m_story;
+    StoryScope m_scope;
     QString m_pathToOpen;
 };

@@ -12,6 +12,9 @@ RunJob TakeRunJob(JobOptions &options, DocumentListSource &list)
         part.startOnNewLine = options.startOnNewLine(story);
         part.format = options.textFormat(story);
     }
+    const StoryScope scope = options.scope();
+    job.header.scope = scope;
+    job.footer.scope = scope;
     job.overwrite = options.overwrite();
     job.outputFolder = options.outputFolder();
     const int count = list.count();

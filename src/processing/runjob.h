@@ -15,6 +15,7 @@ struct StoryJob
     QString templatePath; // the Template document whose story is copied
     bool clearFirst = false;
     bool startOnNewLine = false; // typed text after existing content begins a new paragraph
+    StoryScope scope = StoryScope::FirstPage; // the first page's story, or every page's
     TextFormat format;
 };
 

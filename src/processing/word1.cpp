@@ -89,12 +89,13 @@ EditOutcome Word1::addText(Story story, const StoryJob &job, const QString &path
     FixedTextFormat format(job.format);
     // Cleared stories have no text to start a new line after.
     const bool newLine = job.startOnNewLine && !job.clearFirst;
-    return typeText(story, job.clearFirst, format, pathToOpen, job.text, outputPath, newLine);
+    return typeText(story, job.clearFirst, format, pathToOpen, job.text, outputPath, job.scope,
+                    newLine);
 }
 
 EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &format,
                             const QString &pathToOpen, const QString &text,
-                            const QString &outputPath, bool newLine)
+                            const QString &outputPath, StoryScope scope, bool newLine)
 {
     std::vector<Statement> statements;
     // Set when the story has text: a line break typed first then ends its last paragraph.
@@ -146,7 +147,7 @@ EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &form
                               Essential});
     }
 
-    EditingFrame frame(m_automation, m_dialogs, textLocation(story, clearFirst), story);
+    EditingFrame frame(m_automation, m_dialogs, textLocation(story, clearFirst), story, scope);
     return frame.edit(pathToOpen, statements, outputPath);
 }
 
@@ -173,11 +174,11 @@ EditOutcome Word1::pasteFromClipboard(Story story, const StoryJob &job, const QS
                                       const QString &outputPath)
 {
     FixedTextFormat format(job.format);
-    return paste(story, format, pathToOpen, outputPath);
+    return paste(story, format, pathToOpen, outputPath, job.scope);
 }
 
 EditOutcome Word1::paste(Story story, TextFormatSource &format, const QString &pathToOpen,
-                         const QString &outputPath)
+                         const QString &outputPath, StoryScope scope)
 {
     std::vector<Statement> statements = {
             {[](WordDocument &d) { selectionOf(d).WholeStory(); }, Essential},
@@ -195,7 +196,7 @@ EditOutcome Word1::paste(Story story, TextFormatSource &format, const QString &p
     const ReportLocation &location = story == Story::Header
             ? ReportLocations::Word1_ClearAndPasteHeaderToFile
             : ReportLocations::Word1_ClearAndPasteFooterToFile;
-    return EditingFrame(m_automation, m_dialogs, location, story)
+    return EditingFrame(m_automation, m_dialogs, location, story, scope)
             .edit(pathToOpen, statements, outputPath);
 }
 

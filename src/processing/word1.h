@@ -55,9 +55,9 @@ private:
     // With newLine, text typed after existing text begins a paragraph of its own.
     EditOutcome typeText(Story story, bool clearFirst, TextFormatSource &format,
                          const QString &pathToOpen, const QString &text, const QString &outputPath,
-                         bool newLine = false);
+                         StoryScope scope = StoryScope::FirstPage, bool newLine = false);
     EditOutcome paste(Story story, TextFormatSource &format, const QString &pathToOpen,
-                      const QString &outputPath);
+                      const QString &outputPath, StoryScope scope = StoryScope::FirstPage);
 
     WordAutomation &m_automation;
     Clipboard &m_clipboard;

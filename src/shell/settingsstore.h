@@ -11,6 +11,9 @@ inline const QString Section = QStringLiteral("Folioquill");
 
 inline const QString Option2 = QStringLiteral("Option2");
 inline const QString Option3 = QStringLiteral("Option3");
+// Which headers change: the first page's (Option7) or every page's (Option8).
+inline const QString Option7 = QStringLiteral("Option7");
+inline const QString Option8 = QStringLiteral("Option8");
 inline const QString OutputFolder = QStringLiteral("Output Folder");
 inline const QString HeaderNewLine = QStringLiteral("Check3");
 inline const QString FooterNewLine = QStringLiteral("Check4");

@@ -98,6 +98,7 @@ private slots:
     void stopEndsTheRunAfterTheCurrentDocument();
     void listShowsHowManyDocumentsItHolds();
     void newLineChoicesAreStoredAndRestored();
+    void scopeChoiceIsStoredRestoredAndTakenByTheRun();
     void missingOutputFolderIsCreatedWhenTheUserAgrees();
     void summaryReportCanBeCopiedAndSaved();
 };
@@ -1034,6 +1035,35 @@ void TestForm1::newLineChoicesAreStoredAndRestored()
     QCOMPARE(fixture.stored("Check3"), QString("True"));
     QTest::mouseClick(fixture.child<QCheckBox>("Check4"), Qt::LeftButton, {}, QPoint(6, 6));
     QCOMPARE(fixture.stored("Check4"), QString("False"));
+}
+
+void TestForm1::scopeChoiceIsStoredRestoredAndTakenByTheRun()
+{
+    Form1Fixture fixture;
+    scriptThreeDocuments(fixture);
+    fixture.backend.values.insert("Option8", "True");
+    auto &form = fixture.show<RecordingForm1>();
+    QVERIFY(fixture.child<QRadioButton>("Option8")->isChecked());
+    QVERIFY(!fixture.child<QRadioButton>("Option7")->isChecked());
+    form.documentList().append("/d/one.docx");
+    fixture.child<QPlainTextEdit>("Text1")->setPlainText("Head");
+    const auto selections = [&] {
+        return std::count_if(
+                fixture.fakeWord.log.begin(), fixture.fakeWord.log.end(),
+                [](const std::string &call) { return call.rfind("Range.Select(1,H1)", 0) == 0; });
+    };
+    QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
+    QCOMPARE(selections(), 1);
+
+    QTest::mouseClick(fixture.child<QRadioButton>("Option7"), Qt::LeftButton, {}, QPoint(6, 6));
+    QCOMPARE(fixture.stored("Option7"), QString("True"));
+    QCOMPARE(fixture.stored("Option8"), QString("False"));
+    fixture.fakeWord.log.clear();
+    QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
+    QCOMPARE(selections(), 0);
+    QVERIFY(std::find(fixture.fakeWord.log.begin(), fixture.fakeWord.log.end(),
+                      "Selection.TypeText(Head)")
+            != fixture.fakeWord.log.end());
 }
 
 void TestForm1::missingOutputFolderIsCreatedWhenTheUserAgrees()

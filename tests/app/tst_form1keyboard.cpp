@@ -52,10 +52,13 @@ void TestForm1Keyboard::tabFollowsTheReadingOrder_data()
                              "Check1",  "Check3", "PushButton4"};
     const QStringList footer{"Option4", "Text2",  "Text4",      "PushButton2",
                              "Check2",  "Check4", "PushButton5"};
+    // Of the two scope options, the selected one (the first page's by default).
+    const QStringList scope{"Option7"};
     const QStringList toFolder{"Option2", "Text5", "PushButton10"};
     const QStringList start{"PushButton9", "PushButton11", "ListView1"};
-    QTest::newRow("save to a folder") << true << list + header + footer + toFolder + start;
-    QTest::newRow("overwrite") << false << list + header + footer + QStringList{"Option3"} + start;
+    QTest::newRow("save to a folder") << true << list + header + footer + scope + toFolder + start;
+    QTest::newRow("overwrite") << false
+                               << list + header + footer + scope + QStringList{"Option3"} + start;
 }
 
 void TestForm1Keyboard::tabFollowsTheReadingOrder()
@@ -102,6 +105,8 @@ void TestForm1Keyboard::captionsKeepTheirTextAndGainOneUnderlinedLetter_data()
             {"Check2", "Clear existing footer first"},
             {"Option3", "Save results in folder of original file (overwrite)"},
             {"Option2", "Save results to this folder:"},
+            {"Option7", "First page of the document"},
+            {"Option8", "Every page"},
     };
     for (const auto &[control, caption] : captions)
         QTest::newRow(control) << control << caption;

@@ -8,6 +8,7 @@
 
 using Outcome = ParsedCommandLine::Outcome;
 Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(StoryScope)
 
 class TestCommandLine : public QObject
 {
@@ -77,6 +78,30 @@ private slots:
                                  << "--jobs";
         QTest::newRow("jobs not a number")
                 << "--header-text H --no-footer --overwrite --jobs many a" << Bad << "--jobs";
+        QTest::newRow("bad scope") << "--header-text H --no-footer --overwrite --scope every a"
+                                   << Bad << "--scope takes first-page or all";
+    }
+
+    void scopeDefaultsToTheFirstPage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<StoryScope>("scope");
+        QTest::newRow("not given") << QStringList{} << StoryScope::FirstPage;
+        QTest::newRow("first-page")
+                << QStringList{"--scope", "first-page"} << StoryScope::FirstPage;
+        QTest::newRow("all") << QStringList{"--scope", "all"} << StoryScope::EveryPage;
+        QTest::newRow("any case") << QStringList{"--scope=ALL"} << StoryScope::EveryPage;
+    }
+
+    void scopeDefaultsToTheFirstPage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(StoryScope, scope);
+        const ParsedCommandLine parsed = parseCommandLine(
+                QStringList{"folioquill-batch", "--footer-text", "F", "--overwrite", "a"}
+                + arguments);
+        QCOMPARE(parsed.outcome, ParsedCommandLine::Outcome::Run);
+        QCOMPARE(parsed.command.scope, scope);
     }
 
     void storyWithoutAnOptionIsLeftAsItIs()
@@ -158,7 +183,7 @@ private slots:
              {"--header-text", "--header-template", "--no-header", "--clear-header",
               "--header-font", "--header-size", "--header-color", "--header-style",
               "--header-align", "--footer-text", "--no-footer", "--output-folder", "--overwrite",
-              "--extension", "--dry-run", "--help", "Exit status", "  2  bad usage"})
+              "--extension", "--scope", "--dry-run", "--help", "Exit status", "  2  bad usage"})
             QVERIFY2(help.contains(option), option);
     }
 

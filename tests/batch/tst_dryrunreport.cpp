@@ -38,6 +38,17 @@ private slots:
                 << written("/in/a.docx", "/out/a.docx")
                 << QList<DryRunStory>{{Header, true}, {Footer, false}} << false << false
                 << "Would write /out/a.docx from /in/a.docx: header changed, footer created.\n";
+        QTest::newRow("every page: section by section")
+                << written("/in/a.docx", "/out/a.docx")
+                << QList<DryRunStory>{{Header, true},
+                                      {Header, true, 1, WordConstants::wdHeaderFooterPrimary},
+                                      {Header, false, 1, WordConstants::wdHeaderFooterFirstPage},
+                                      {Header, true, 3, WordConstants::wdHeaderFooterEvenPages},
+                                      {Footer, true}}
+                << false << false
+                << "Would write /out/a.docx from /in/a.docx: header of section 1 changed, "
+                   "first-page header of section 1 created, even-page header of section 3 "
+                   "changed, footer changed.\n";
         QTest::newRow("existence not known")
                 << written("/in/a.rtf", "/out/a.rtf") << QList<DryRunStory>{{Footer, {}}} << false
                 << false << "Would write /out/a.rtf from /in/a.rtf: footer written.\n";

@@ -84,6 +84,44 @@ private slots:
         QCOMPARE(record.savedAs.size(), size_t(2));
     }
 
+    // Every page: the edits go to stories chosen section by section through their ranges.
+    void storiesChosenByRangeAreRecorded()
+    {
+        FakeDocumentSetup setup("s.docx");
+        setup.sections = {FakeSectionSetup(), FakeSectionSetup()};
+        setup.sections[0].differentFirstPage = true;
+        m_fake.script.documents.emplace("/in/s.docx", setup);
+        DryRunLog log;
+        DryRunAutomation dryRun(m_fake, log);
+        const std::unique_ptr<WordApplication> application = dryRun.createApplication();
+        WordDocument &document = application->Documents().Open("/in/s.docx");
+        QCOMPARE(document.Sections().Count(), 2);
+        WordHeaderFooter &first = document.Sections().Item(1).Headers().Item(
+                WordConstants::wdHeaderFooterFirstPage);
+        QVERIFY(first.Exists());
+        QVERIFY(!first.LinkToPrevious());
+        first.Range().Select();
+        document.Sections()
+                .Item(2)
+                .Footers()
+                .Item(WordConstants::wdHeaderFooterPrimary)
+                .Range()
+                .Select();
+        application->ActiveDocument().SaveAs(target("s.docx"));
+
+        QVERIFY(logged(m_fake, "Range.Select(1,H2)"));
+        QVERIFY(logged(m_fake, "Range.Select(2,F1)"));
+        QVERIFY(!anySave(m_fake));
+        const std::vector<DryRunStory> stories = log.record("/in/s.docx").stories;
+        QCOMPARE(stories.size(), size_t(2));
+        QCOMPARE(stories[0].seekView, WordConstants::wdSeekCurrentPageHeader);
+        QCOMPARE(stories[0].section, 1);
+        QCOMPARE(stories[0].variant, WordConstants::wdHeaderFooterFirstPage);
+        QCOMPARE(stories[1].seekView, WordConstants::wdSeekCurrentPageFooter);
+        QCOMPARE(stories[1].section, 2);
+        QVERIFY_THROWS_EXCEPTION(AutomationError, document.Sections().Item(3));
+    }
+
     // A save the real run could not make fails the same way, so the run reports it.
     void unwritableTargetFailsAsARealSaveWould_data()
     {

@@ -37,6 +37,7 @@ struct Options : JobOptions
     bool saveToFolder() override { return !overwriteMode; }
     bool overwrite() override { return overwriteMode; }
     QString outputFolder() override { return folder; }
+    StoryScope scope() override { return storyScope; }
 
     StorySource header = StorySource::Text;
     StorySource footer = StorySource::Text;
@@ -48,6 +49,7 @@ struct Options : JobOptions
     QString folder = "/out/";
     TextFormat headerFormat;
     int formatReads = 0;
+    StoryScope storyScope = StoryScope::FirstPage;
 };
 
 struct List : DocumentListSource

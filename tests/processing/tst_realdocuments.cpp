@@ -83,6 +83,7 @@ struct Options : JobOptions
     bool saveToFolder() override { return !overwriteMode; }
     bool overwrite() override { return overwriteMode; }
     QString outputFolder() override { return folder; }
+    StoryScope scope() override { return storyScope; }
 
     StorySource header = StorySource::Text;
     StorySource footer = StorySource::Text;
@@ -91,6 +92,7 @@ struct Options : JobOptions
     bool overwriteMode = false;
     bool newLine = false;
     QString folder;
+    StoryScope storyScope = StoryScope::FirstPage;
 };
 
 // Makes the zip's directory (and, with local, the entry's own header too) claim that the

@@ -377,6 +377,104 @@ private slots:
 
     // A failure the word processor blames on the document reads like one that does not
     // open, with its reason, and ends the operation the same way.
+    // Every page: the edit runs once in each story a page shows, after selecting it; a
+    // section linked to the one before is left to change with it. First page never asks
+    // for sections.
+    void everyPageEditsEachStoryItsPagesShow_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<Log>("expected");
+        StoryJob header;
+        header.text = "H";
+        header.scope = StoryScope::EveryPage;
+        StoryJob footer = header;
+        footer.text = "F";
+        footer.clearFirst = true;
+        const Log typeHeader = {"Selection.EndKey(6)", "Selection.TypeText(H)"};
+        const Log clearFooter
+                = {"Selection.WholeStory", "Selection.TypeBackspace", "Selection.TypeText(F)"};
+        const Log pasteFooter = {"Selection.WholeStory", "Selection.TypeBackspace",
+                                 "Selection.ClearFormatting", "Selection.Paste"};
+        const auto each = [](const std::vector<std::string> &stories, const Log &edit) {
+            Log log;
+            for (const std::string &story : stories)
+                log = log + Log{"Range.Select(" + story + ")"} + edit;
+            return log + Log{"ActiveDocument.SaveAs(/out/a.docx)"};
+        };
+        QTest::newRow("header, typed") << Operation([header](Word1 &w) {
+            w.addText(Story::Header, header, "/in/a.docx", "/out/a.docx");
+        }) << each({"1,H1", "1,H2", "1,H3", "2,H1", "2,H3"}, typeHeader);
+        QTest::newRow("footer, cleared first") << Operation([footer](Word1 &w) {
+            w.addText(Story::Footer, footer, "/in/a.docx", "/out/a.docx");
+        }) << each({"1,F1", "1,F2", "1,F3", "3,F1", "3,F3"}, clearFooter);
+        QTest::newRow("footer, pasted") << Operation([footer](Word1 &w) {
+            QVERIFY(w.copyToClipboard(Story::Footer, "/tpl/t.docx"));
+            w.pasteFromClipboard(Story::Footer, footer, "/in/a.docx", "/out/a.docx");
+        }) << each({"1,F1", "1,F2", "1,F3", "3,F1", "3,F3"}, pasteFooter);
+        StoryJob firstPage = header;
+        firstPage.scope = StoryScope::FirstPage;
+        QTest::newRow("first page") << Operation([firstPage](Word1 &w) {
+            w.addText(Story::Header, firstPage, "/in/a.docx", "/out/a.docx");
+        }) << typeHeader + Log{"ActiveDocument.SaveAs(/out/a.docx)"};
+    }
+
+    void everyPageEditsEachStoryItsPagesShow()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(Log, expected);
+        Fixture f;
+        // A distinct first page in section 1; odd and even pages throughout; section 2 has
+        // its own default header but takes its first-page one (not shown) and its footers
+        // from section 1; section 3 takes its headers from section 2.
+        FakeSectionSetup one{true, true, {}, {}};
+        FakeSectionSetup two{false, true, {2}, {1, 2, 3}};
+        FakeSectionSetup three{false, true, {1, 2, 3}, {}};
+        f.word.script.documents["/in/a.docx"].sections = {one, two, three};
+        operation(f.word1);
+        Log edits;
+        for (const std::string &call : f.word.log)
+            if (call.rfind("Range.Select", 0) == 0 || call.rfind("Selection.", 0) == 0
+                || call.rfind("ActiveDocument.SaveAs", 0) == 0)
+                edits.push_back(call);
+        QCOMPARE(edits, expected);
+        QCOMPARE(f.dialogs.shown.size(), 0);
+        const bool everyPage = expected.front().rfind("Range.Select", 0) == 0;
+        QCOMPARE(std::count(f.word.log.begin(), f.word.log.end(), "Sections.Count"),
+                 everyPage ? 1 : 0);
+    }
+
+    // A story that cannot be listed or selected ends the operation unsaved, as a failing
+    // seek does, reported at the seek's line.
+    void everyPageFailingSelectionEndsTheOperationUnsaved_data()
+    {
+        QTest::addColumn<QString>("failingCall");
+        QTest::newRow("listing") << "Sections.Count";
+        QTest::newRow("existence") << "HeaderFooter.Exists";
+        QTest::newRow("selection") << "Range.Select";
+    }
+
+    void everyPageFailingSelectionEndsTheOperationUnsaved()
+    {
+        QFETCH(QString, failingCall);
+        Fixture f;
+        f.word.script.failingCalls.insert(failingCall.toStdString());
+        StoryJob job;
+        job.text = "x";
+        job.scope = StoryScope::EveryPage;
+        const EditOutcome outcome = f.word1.addText(Story::Header, job, "/in/a.docx", "/in/a.docx");
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{ErrorReportText("in Pennoncel2021/08/31.Word1.AddHeaderToFile ", 114,
+                                             "Command failed: " + failingCall)});
+        QVERIFY(outcome.abandoned);
+        QVERIFY(!outcome.saved);
+        QCOMPARE(std::count_if(f.word.log.begin(), f.word.log.end(),
+                               [](const std::string &call) {
+                                   return call.rfind("Selection.TypeText", 0) == 0;
+                               }),
+                 0);
+        QCOMPARE(f.word.log.back(), std::string("Application.Quit"));
+    }
+
     void documentFaultIsReportedAsAnUnusableDocument()
     {
         Fixture f;
