@@ -1,7 +1,6 @@
 #include "headerfooter.h"
 
 #include "automationerror.h"
-#include "stylelookup.h"
 #include "wml.h"
 #include "wordautomation.h"
 #include "wordpackage.h"
@@ -116,9 +115,8 @@ bool styleExists(WordPackage &package, const char *styleId)
         return false;
     // Deciding this must not cost a tree of the whole styles part, which can be large.
     if (!package.isParsed(stylesPart)) {
-        const std::string text = package.readPart(stylesPart);
-        if (const std::optional<bool> found = stylesTextDefines(text.data(), text.size(), styleId))
-            return *found;
+        if (const std::set<std::string> *ids = package.styleIdsFromText(stylesPart))
+            return ids->count(styleId) != 0;
     }
     pugi::xml_node root = package.xml(stylesPart).document_element();
     wml::Names names(root);

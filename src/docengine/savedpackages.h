@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 struct stat;
@@ -29,6 +30,7 @@ struct PackageState
     dialect::Dialect dialect = dialect::Dialect::Transitional;
     std::map<std::string, std::unique_ptr<ParsedPart>> xml;
     std::map<std::string, opc::Relationships> rels;
+    std::map<std::string, std::optional<std::set<std::string>>> styleIds;
 };
 
 // A saved package file as told apart from any other: the same device and inode with the

@@ -3,6 +3,8 @@
 #include "wml.h"
 
 #include <cstring>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -118,11 +120,19 @@ bool skipSpecial(std::string_view text, size_t &at, std::string_view open, std::
 
 std::optional<bool> stylesTextDefines(const char *xml, size_t size, const char *styleId)
 {
+    const std::optional<std::set<std::string>> ids = stylesTextIds(xml, size);
+    if (!ids)
+        return std::nullopt;
+    return ids->count(styleId) != 0;
+}
+
+std::optional<std::set<std::string>> stylesTextIds(const char *xml, size_t size)
+{
     const std::string_view text(xml, size);
     size_t at = 0;
     std::vector<std::string_view> open; // names of the elements not closed yet
     bool rootClosed = false;
-    bool found = false;
+    std::set<std::string> ids;
     std::string styleName; // the style element's qualified name
     std::string idName;    // the style id attribute's qualified name
     while (true) {
@@ -185,8 +195,8 @@ std::optional<bool> stylesTextDefines(const char *xml, size_t size, const char *
             if (tag.more)
                 return std::nullopt;
             for (int i = 0; i < tag.count; ++i)
-                if (tag.attributes[i].name == idName && tag.attributes[i].value == styleId)
-                    found = true;
+                if (tag.attributes[i].name == idName)
+                    ids.emplace(tag.attributes[i].value);
         }
         if (tag.empty)
             rootClosed = open.empty();
@@ -195,5 +205,5 @@ std::optional<bool> stylesTextDefines(const char *xml, size_t size, const char *
     }
     if (!rootClosed)
         return std::nullopt; // unterminated
-    return found;
+    return ids;
 }

@@ -1,6 +1,7 @@
 #include "wordpackage.h"
 
 #include "automationerror.h"
+#include "stylelookup.h"
 #include "wml.h"
 #include "xmlio.h"
 
@@ -63,6 +64,7 @@ WordPackage::WordPackage(const std::string &path)
             m_dialect = saved->dialect;
             m_xml = std::move(saved->xml);
             m_rels = std::move(saved->rels);
+            m_styleIds = std::move(saved->styleIds);
             return;
         }
     }
@@ -80,6 +82,7 @@ WordPackage::~WordPackage()
         state.dialect = m_dialect;
         state.xml = std::move(m_xml);
         state.rels = std::move(m_rels);
+        state.styleIds = std::move(m_styleIds);
         savedpackages::remember(*m_savedAs, std::move(state));
     } catch (...) {
         // Only a saving of work is lost.
@@ -155,6 +158,17 @@ void WordPackage::markChanged(const std::string &partName)
 {
     touched();
     m_changedXml.insert(partName);
+    m_styleIds.erase(partName);
+}
+
+const std::set<std::string> *WordPackage::styleIdsFromText(const std::string &stylesPart)
+{
+    auto it = m_styleIds.find(stylesPart);
+    if (it == m_styleIds.end()) {
+        const zipentry::Bytes text = m_zip.readBytes(stylesPart);
+        it = m_styleIds.emplace(stylesPart, stylesTextIds(text.data.get(), text.size)).first;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 opc::Relationships &WordPackage::relationships(const std::string &sourcePart)
@@ -208,6 +222,7 @@ void WordPackage::addPart(const std::string &partName, std::string bytes,
                           const std::string &contentType)
 {
     touched();
+    m_styleIds.erase(partName);
     if (m_dialect == dialect::Dialect::Strict && isXmlContentType(contentType))
         bytes = dialect::convertText(bytes, m_dialect);
     m_zip.write(partName, std::move(bytes));
@@ -228,6 +243,7 @@ void WordPackage::addXmlPart(const std::string &partName, const std::string &xml
 void WordPackage::removePart(const std::string &partName)
 {
     touched();
+    m_styleIds.erase(partName);
     m_zip.remove(partName);
     m_xml.erase(partName);
     m_changedXml.erase(partName);
@@ -259,7 +275,7 @@ void WordPackage::flush()
         pugi::xml_document &document = it->second->document;
         if (m_dialect == dialect::Dialect::Strict)
             dialect::convert(document.document_element(), m_dialect);
-        m_zip.write(part, xmlio::serialize(document));
+        m_zip.write(part, xmlio::serialize(document, it->second->text.size));
         if (m_dialect == dialect::Dialect::Strict)
             dialect::convert(document.document_element(), dialect::Dialect::Transitional);
     }

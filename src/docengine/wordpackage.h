@@ -49,6 +49,9 @@ public:
     // The part's tree when it has been parsed already, else null.
     const pugi::xml_document *parsedXml(const std::string &partName) const;
     void markChanged(const std::string &partName);
+    // The ids of the styles a styles part defines, read from its text in one pass (no
+    // tree) and kept while the part is unchanged; null when only a full parse can tell.
+    const std::set<std::string> *styleIdsFromText(const std::string &stylesPart);
 
     opc::Relationships &relationships(const std::string &sourcePart);
     void markRelationshipsChanged(const std::string &sourcePart);
@@ -84,6 +87,7 @@ private:
     dialect::Dialect m_dialect = dialect::Dialect::Transitional;
     std::map<std::string, std::unique_ptr<ParsedPart>> m_xml;
     std::map<std::string, opc::Relationships> m_rels;
+    std::map<std::string, std::optional<std::set<std::string>>> m_styleIds;
     unsigned long long m_parseCost = 0;
     std::set<std::string> m_changedXml;
     std::set<std::string> m_changedRels;

@@ -57,31 +57,46 @@ void parseInPlace(pugi::xml_document &doc, char *xml, size_t size, const std::st
     checkParsed(doc, doc.load_buffer_inplace(xml, size, parseFlags), fileName, partName);
 }
 
+namespace {
+
+    // Checks each element's attributes; the library's own traversal keeps the walk cheap
+    // (a tree of a large body has millions of nodes).
+    class RepeatedAttributeFinder : public pugi::xml_tree_walker
+    {
+    public:
+        std::string fault;
+
+        bool for_each(pugi::xml_node &node) override { return check(node); }
+        bool check(const pugi::xml_node &node)
+        {
+            const pugi::xml_attribute first = node.first_attribute();
+            // Most elements carry one attribute or none: nothing to compare.
+            if (!first || !first.next_attribute())
+                return true;
+            for (pugi::xml_attribute attribute = first; attribute;
+                 attribute = attribute.next_attribute()) {
+                for (pugi::xml_attribute later = attribute.next_attribute(); later;
+                     later = later.next_attribute()) {
+                    if (std::strcmp(attribute.name(), later.name()) == 0) {
+                        fault = std::string("attribute ") + attribute.name() + " given twice on "
+                                + node.name();
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }
+    };
+
+} // namespace
+
 std::string wellFormednessFault(const pugi::xml_node &root)
 {
-    pugi::xml_node node = root;
-    while (node) {
-        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
-             attribute = attribute.next_attribute()) {
-            for (pugi::xml_attribute later = attribute.next_attribute(); later;
-                 later = later.next_attribute()) {
-                if (std::strcmp(attribute.name(), later.name()) == 0)
-                    return std::string("attribute ") + attribute.name() + " given twice on "
-                            + node.name();
-            }
-        }
-        // Depth first, without recursion: parts nest deeply enough to matter.
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && node != root && !node.next_sibling())
-            node = node.parent();
-        if (!node || node == root)
-            break;
-        node = node.next_sibling();
-    }
-    return {};
+    RepeatedAttributeFinder finder;
+    // The walk covers what lies below root; root itself is checked first.
+    if (finder.check(root))
+        pugi::xml_node(root).traverse(finder);
+    return finder.fault;
 }
 
 unsigned long long estimatedParseCost(const char *xml, size_t size)
@@ -89,18 +104,44 @@ unsigned long long estimatedParseCost(const char *xml, size_t size)
     // Each node and attribute is a record of several pointers, allocated in pages.
     constexpr unsigned long long perNode = 96;
     constexpr unsigned long long perAttribute = 48;
+    // Counted sixteen bytes at a time: this runs over every part before it is parsed, and
+    // a byte-by-byte loop cost more than the parse itself. Each lane of a comparison is 0
+    // or -1, so subtracting counts; a lane holds at most 255 before it is summed up.
+    using Lanes = unsigned char __attribute__((vector_size(16)));
+    constexpr size_t laneCount = sizeof(Lanes);
+    const Lanes open
+            = {'<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<'};
+    const Lanes equals
+            = {'=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '='};
     unsigned long long nodes = 0;
     unsigned long long attributes = 0;
-    for (const char *c = xml; c != xml + size; ++c) {
-        nodes += *c == '<';
-        attributes += *c == '=';
+    size_t at = 0;
+    while (size - at >= laneCount) {
+        Lanes nodeLanes = {};
+        Lanes attributeLanes = {};
+        for (int round = 0; round < 255 && size - at >= laneCount; ++round, at += laneCount) {
+            Lanes chunk;
+            std::memcpy(&chunk, xml + at, laneCount);
+            nodeLanes -= reinterpret_cast<Lanes>(chunk == open);
+            attributeLanes -= reinterpret_cast<Lanes>(chunk == equals);
+        }
+        for (size_t lane = 0; lane < laneCount; ++lane) {
+            nodes += nodeLanes[lane];
+            attributes += attributeLanes[lane];
+        }
+    }
+    for (; at < size; ++at) {
+        nodes += xml[at] == '<';
+        attributes += xml[at] == '=';
     }
     return size + perNode * nodes + perAttribute * attributes;
 }
 
-std::string serialize(const pugi::xml_document &doc)
+std::string serialize(const pugi::xml_document &doc, size_t sizeHint)
 {
     StringWriter writer;
+    // An edit adds a little; growing the string from empty would copy it many times.
+    writer.out.reserve(sizeHint + sizeHint / 8 + 256);
     const bool hasDeclaration = doc.first_child().type() == pugi::node_declaration;
     if (!hasDeclaration)
         writer.out = declaration;

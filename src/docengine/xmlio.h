@@ -27,7 +27,8 @@ std::string wellFormednessFault(const pugi::xml_node &root);
 // About how many bytes parsing in place takes, the text included: the tree of a part of
 // many small elements costs well over ten times the part.
 unsigned long long estimatedParseCost(const char *xml, size_t size);
-std::string serialize(const pugi::xml_document &doc);
+// sizeHint: about how long the text will be (the part as read), to allocate once.
+std::string serialize(const pugi::xml_document &doc, size_t sizeHint = 0);
 std::string serialize(const pugi::xml_node &node);
 
 // The document element of the document that holds node.

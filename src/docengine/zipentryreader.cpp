@@ -1,14 +1,12 @@
 #include "zipentryreader.h"
 
-#include "readat.h"
+#include "packagefile.h"
 
 #include <libdeflate.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zipentry {
 
@@ -47,7 +45,8 @@ namespace {
 
 } // namespace
 
-Status read(int fd, const zipwriter::SourceEntry &entry, unsigned long long maxSize, Bytes &out)
+Status read(const PackageFile &file, const zipwriter::SourceEntry &entry,
+            unsigned long long maxSize, Bytes &out)
 {
     const auto *central = reinterpret_cast<const unsigned char *>(entry.centralRecord.data());
     const uint16_t flags = get16(central + 8);
@@ -65,35 +64,37 @@ Status read(int fd, const zipwriter::SourceEntry &entry, unsigned long long maxS
         return Status::Damaged;
 
     unsigned char local[localFixedSize];
-    if (!readAt(fd, entry.localHeaderOffset, localFixedSize, reinterpret_cast<char *>(local))
+    if (!file.readAt(entry.localHeaderOffset, localFixedSize, reinterpret_cast<char *>(local))
         || get32(local) != localSignature)
         return Status::Damaged;
     const uint64_t dataStart
             = entry.localHeaderOffset + localFixedSize + get16(local + 26) + get16(local + 28);
     // A compressed size that runs past the end of the file is a lie; it must not decide
     // how much memory a tiny file makes us take.
-    struct stat file
-    {
-    };
-    if (::fstat(fd, &file) != 0 || dataStart + compressedSize > uint64_t(file.st_size))
+    if (dataStart + compressedSize > file.size())
         return Status::Damaged;
 
     // One byte more than declared would not fit: the inflate then reports a size that lies.
     out.data.reset(new char[size_t(size) + 1]);
     out.size = size;
     if (method == storedMethod) {
-        if (!readAt(fd, dataStart, size, out.data.get()))
+        if (!file.readAt(dataStart, size, out.data.get()))
             return Status::Damaged;
     } else {
-        std::unique_ptr<char[]> compressed(new char[compressedSize]);
-        if (!readAt(fd, dataStart, compressedSize, compressed.get()))
-            return Status::Damaged;
+        const char *compressed = file.view(dataStart, compressedSize);
+        std::unique_ptr<char[]> copy;
+        if (!compressed) {
+            copy.reset(new char[compressedSize]);
+            if (!file.readAt(dataStart, compressedSize, copy.get()))
+                return Status::Damaged;
+            compressed = copy.get();
+        }
         libdeflate_decompressor *decompressor = threadDecompressor();
         if (!decompressor)
             return Status::Unsupported;
         size_t produced = 0;
         const libdeflate_result result
-                = libdeflate_deflate_decompress(decompressor, compressed.get(), compressedSize,
+                = libdeflate_deflate_decompress(decompressor, compressed, compressedSize,
                                                 out.data.get(), size_t(size) + 1, &produced);
         if (result != LIBDEFLATE_SUCCESS || produced != size)
             return Status::Damaged;

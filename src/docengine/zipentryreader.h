@@ -26,6 +26,7 @@ enum class Status {
     Unsupported, // a compression method this reader does not handle
 };
 
-Status read(int fd, const zipwriter::SourceEntry &entry, unsigned long long maxSize, Bytes &out);
+Status read(const PackageFile &file, const zipwriter::SourceEntry &entry,
+            unsigned long long maxSize, Bytes &out);
 
 } // namespace zipentry

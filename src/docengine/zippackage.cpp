@@ -40,13 +40,12 @@ bool isUnsafeEntryName(const std::string &name)
     return false;
 }
 
-std::string readHead(const std::string &path, size_t count)
+// An entry whose name our own reading of the directory gives as libzip would: plain ASCII
+// (libzip guesses the encoding of any other name).
+bool isPlainEntry(const zipwriter::SourceEntry &entry)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(count, '\0');
-    in.read(head.data(), std::streamsize(count));
-    head.resize(size_t(in.gcount()));
-    return head;
+    return std::all_of(entry.name.begin(), entry.name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Password-to-open packages are OLE compound files holding an "EncryptedPackage" stream;
@@ -88,6 +87,27 @@ std::string zipErrorText(int code)
 ZipPackage::ZipPackage(const std::string &path)
     : m_path(path)
 {
+    try {
+        open();
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+void ZipPackage::release()
+{
+    if (m_archive)
+        zip_discard(m_archive);
+    m_archive = nullptr;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+void ZipPackage::open()
+{
+    const std::string &path = m_path;
     struct stat info
     {
     };
@@ -101,13 +121,21 @@ ZipPackage::ZipPackage(const std::string &path)
     if (!S_ISREG(info.st_mode))
         throw AutomationError(AutomationErrors::NotADocument,
                               fail("is not a regular file (a pipe, device or socket)"));
-    if (::access(path.c_str(), R_OK) != 0)
+    // Non-blocking, in case a pipe took the file's place since it was looked at.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0)
         throw AutomationError(AutomationErrors::FileNotFound,
-                              fail("cannot be read (permission denied)"));
+                              errno == EACCES || errno == EPERM
+                                      ? fail("cannot be read (permission denied)")
+                                      : fail("could not be found"));
+    if (::fstat(m_fd, &m_status) != 0 || !S_ISREG(m_status.st_mode))
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fail("is not a regular file (a pipe, device or socket)"));
+    m_file = PackageFile(m_fd, uint64_t(m_status.st_size));
 
-    const std::string head = readHead(path, sizeof oleSignature);
-    if (head.size() == sizeof oleSignature
-        && std::memcmp(head.data(), oleSignature, head.size()) == 0) {
+    char head[sizeof oleSignature] = {};
+    const bool hasHead = m_file.readAt(0, sizeof head, head);
+    if (hasHead && std::memcmp(head, oleSignature, sizeof head) == 0) {
         if (holdsEncryptedPackage(path))
             throw AutomationError(
                     AutomationErrors::Encrypted,
@@ -116,7 +144,7 @@ ZipPackage::ZipPackage(const std::string &path)
                 AutomationErrors::UnsupportedFormat,
                 fail("is in the binary Word 97-2003 format; save it as .docx to process it"));
     }
-    if (head.size() < 2 || head[0] != 'P' || head[1] != 'K')
+    if (!m_file.readAt(0, 2, head) || head[0] != 'P' || head[1] != 'K')
         throw AutomationError(AutomationErrors::NotADocument,
                               fail("is not a Word document package"));
 
@@ -124,31 +152,64 @@ ZipPackage::ZipPackage(const std::string &path)
     // local header time that differs from the central one, bytes after the end record).
     // What matters is checked where it matters: each part's checksum and size when it is
     // read, and every name here.
-    int errorCode = 0;
-    m_archive = zip_open(path.c_str(), ZIP_RDONLY, &errorCode);
-    if (!m_archive)
+    m_directory = zipwriter::readCentralDirectory(m_file);
+    if (m_directory && std::all_of(m_directory->begin(), m_directory->end(), isPlainEntry)) {
+        // A plain zip with plain names: its own directory is all there is to read.
+        for (size_t i = 0; i < m_directory->size(); ++i)
+            addName((*m_directory)[i].name, static_cast<long long>(i));
+        return;
+    }
+    openWithLibzip();
+}
+
+zip *ZipPackage::archive(const std::string &name, long long index) const
+{
+    if (m_archive)
+        return m_archive;
+    // Read through our own directory so far: libzip must see the same entry at index.
+    m_archive = openLibzip();
+    const char *raw = zip_get_name(m_archive, zip_uint64_t(index), ZIP_FL_ENC_RAW);
+    if (!raw || !m_directory || (*m_directory)[size_t(index)].name != raw)
+        throw AutomationError(AutomationErrors::NotADocument, fail("is damaged in " + name));
+    return m_archive;
+}
+
+void ZipPackage::addName(const std::string &name, long long index)
+{
+    if (isUnsafeEntryName(name))
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fail("holds an entry with an unsafe name (" + name + ")"));
+    if (!name.empty() && name.back() == '/')
+        return; // folder entries carry nothing
+    m_indexByName.emplace(name, index);
+    m_originalNames.push_back(name);
+}
+
+zip *ZipPackage::openLibzip() const
+{
+    // The file already open, not the path: something may have replaced it since.
+    const int fd = ::dup(m_fd);
+    int errorCode = fd < 0 ? ZIP_ER_OPEN : 0;
+    zip *archive = fd < 0 ? nullptr : zip_fdopen(fd, 0, &errorCode);
+    if (!archive) {
+        if (fd >= 0)
+            ::close(fd);
         throw AutomationError(AutomationErrors::NotADocument,
                               fail("is damaged (" + zipErrorText(errorCode) + ")"));
+    }
+    return archive;
+}
 
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+void ZipPackage::openWithLibzip()
+{
+    m_archive = openLibzip();
+    m_indexByName.clear();
+    m_originalNames.clear();
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(m_archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        const std::string name = raw ? raw : "";
-        if (isUnsafeEntryName(name)) {
-            zip_discard(m_archive);
-            m_archive = nullptr;
-            throw AutomationError(AutomationErrors::NotADocument,
-                                  fail("holds an entry with an unsafe name (" + name + ")"));
-        }
-        if (!name.empty() && name.back() == '/')
-            continue; // folder entries carry nothing
-        m_indexByName.emplace(name, i);
-        m_originalNames.push_back(name);
+        addName(raw ? raw : "", i);
     }
-
-    if (m_fd >= 0)
-        m_directory = zipwriter::readCentralDirectory(m_fd);
     if (m_directory && m_directory->size() != size_t(count))
         m_directory.reset();
     for (zip_int64_t i = 0; m_directory && i < count; ++i) {
@@ -160,7 +221,8 @@ ZipPackage::ZipPackage(const std::string &path)
 
 bool ZipPackage::fileStatus(struct stat &info) const
 {
-    return m_fd >= 0 && ::fstat(m_fd, &info) == 0;
+    info = m_status;
+    return m_fd >= 0;
 }
 
 std::string ZipPackage::centralDirectory() const
@@ -174,10 +236,7 @@ std::string ZipPackage::centralDirectory() const
 
 ZipPackage::~ZipPackage()
 {
-    if (m_archive)
-        zip_discard(m_archive);
-    if (m_fd >= 0)
-        ::close(m_fd);
+    release();
 }
 
 std::string ZipPackage::fail(const std::string &what) const
@@ -237,7 +296,8 @@ zipentry::Bytes ZipPackage::inflateBytes(long long index, const std::string &nam
 {
     zipentry::Bytes bytes;
     if (m_directory) {
-        switch (zipentry::read(m_fd, (*m_directory)[size_t(index)], maxInflatedEntrySize, bytes)) {
+        switch (zipentry::read(m_file, (*m_directory)[size_t(index)], maxInflatedEntrySize,
+                               bytes)) {
         case zipentry::Status::Read:
             return bytes;
         case zipentry::Status::Damaged:
@@ -271,8 +331,9 @@ std::string ZipPackage::inflate(long long index, const std::string &name) const
 
 std::string ZipPackage::inflateWithLibzip(long long index, const std::string &name) const
 {
+    zip *const source = archive(name, index);
     zip_stat_t info;
-    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &info) != 0)
+    if (zip_stat_index(source, zip_uint64_t(index), 0, &info) != 0)
         throw AutomationError(AutomationErrors::NotADocument, fail("is damaged in " + name));
     if ((info.valid & ZIP_STAT_ENCRYPTION_METHOD) && info.encryption_method != ZIP_EM_NONE)
         throw AutomationError(AutomationErrors::Encrypted, fail("holds an encrypted part " + name));
@@ -286,10 +347,10 @@ std::string ZipPackage::inflateWithLibzip(long long index, const std::string &na
                                    + std::to_string(maxInflatedTotal >> 20) + " MB in all (at "
                                    + name + ")"));
 
-    zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
+    zip_file_t *file = zip_fopen_index(source, zip_uint64_t(index), 0);
     if (!file)
         throw AutomationError(AutomationErrors::NotADocument,
-                              fail("is damaged in " + name + " (" + zip_strerror(m_archive) + ")"));
+                              fail("is damaged in " + name + " (" + zip_strerror(source) + ")"));
     // One byte more than declared reveals a size field that lies. libzip compares the
     // checksum only on the read that finds the end, so read until it does.
     std::string bytes(size_t(info.size) + 1, '\0');
@@ -393,7 +454,7 @@ bool ZipPackage::writeByCopying(const AtomicFileWriter &file, std::string &direc
         if (auto it = m_written.find(name); it != m_written.end())
             written = writer.addEntry(name, it->second);
         else
-            written = writer.copyEntry(m_fd, (*source)[size_t(m_indexByName.at(name))]);
+            written = writer.copyEntry(m_file, (*source)[size_t(m_indexByName.at(name))]);
         if (!written)
             break;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "packagefile.h"
 #include "zipentryreader.h"
 #include "zipwriter.h"
+
+#include <sys/stat.h>
 
 #include <map>
 #include <memory>
@@ -10,7 +13,6 @@
 #include <string>
 #include <vector>
 
-struct stat;
 struct zip;
 
 // A zip container read lazily: the central directory is read on open, an entry is
@@ -60,6 +62,16 @@ public:
     bool saveAs(const std::string &target, struct stat &written, std::string &directory) const;
 
 private:
+    void open();
+    void release();
+    void addName(const std::string &name, long long index);
+    // Names and indexes from libzip, for what our own reading of the directory does not
+    // cover (ZIP64, names in other encodings, a directory it cannot find).
+    void openWithLibzip();
+    zip *openLibzip() const;
+    // libzip's handle on the file, opened when first needed; throws when its entry at
+    // index is not the one our directory has there.
+    zip *archive(const std::string &name, long long index) const;
     // Copies unchanged entries byte for byte; false when the archive needs libzip's
     // general writer instead (ZIP64, or a directory that does not match).
     bool writeByCopying(const class AtomicFileWriter &file, std::string &directory) const;
@@ -70,10 +82,15 @@ private:
     std::string fail(const std::string &what) const;
 
     std::string m_path;
-    zip *m_archive = nullptr;
-    int m_fd = -1; // the same file, for copying entries as they are
-    // Its central directory when the file is a plain zip and the directory agrees with
-    // libzip's reading of it: entries are then read and copied straight from m_fd.
+    mutable zip *m_archive = nullptr;
+    int m_fd = -1;
+    struct stat m_status
+    {
+    };                  // of m_fd, at open
+    PackageFile m_file; // m_fd's bytes, for reading and copying entries as they are
+    // Its central directory when the file is a plain zip (and, when libzip was needed to
+    // read the names, agrees with libzip's reading): entries are then read and copied
+    // straight from m_file.
     std::optional<std::vector<zipwriter::SourceEntry>> m_directory;
     std::vector<std::string> m_originalNames;
     std::map<std::string, long long> m_indexByName;

@@ -1,6 +1,6 @@
 #include "zipwriter.h"
 
-#include "readat.h"
+#include "packagefile.h"
 
 #include <libdeflate.h>
 
@@ -55,12 +55,10 @@ namespace {
             bytes[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
     }
 
-    using ::readAt;
-
-    bool readAt(int fd, uint64_t offset, size_t size, std::string &out)
+    bool readAt(const PackageFile &file, uint64_t offset, size_t size, std::string &out)
     {
         out.resize(size);
-        return readAt(fd, offset, size, out.data());
+        return file.readAt(offset, size, out.data());
     }
 
     std::pair<uint16_t, uint16_t> dosTimeAndDate()
@@ -76,17 +74,14 @@ namespace {
 
 } // namespace
 
-std::optional<std::vector<SourceEntry>> readCentralDirectory(int fd)
+std::optional<std::vector<SourceEntry>> readCentralDirectory(const PackageFile &file)
 {
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || info.st_size < off_t(endFixedSize))
+    const uint64_t fileSize = file.size();
+    if (fileSize < endFixedSize)
         return std::nullopt;
-    const auto fileSize = uint64_t(info.st_size);
     const size_t tailSize = size_t(std::min<uint64_t>(fileSize, endFixedSize + 0xFFFF));
     std::string tail;
-    if (!readAt(fd, fileSize - tailSize, tailSize, tail))
+    if (!readAt(file, fileSize - tailSize, tailSize, tail))
         return std::nullopt;
     // The last end record whose comment fits and whose directory ends where it starts.
     // Writers leave a few stray bytes after it that its comment length does not cover.
@@ -112,7 +107,7 @@ std::optional<std::vector<SourceEntry>> readCentralDirectory(int fd)
         return std::nullopt;
 
     std::string central;
-    if (!readAt(fd, centralOffset, centralSize, central))
+    if (!readAt(file, centralOffset, centralSize, central))
         return std::nullopt;
     std::vector<SourceEntry> entries;
     size_t at = 0;
@@ -181,24 +176,24 @@ bool Writer::writeNow(const void *data, size_t size)
     return true;
 }
 
-bool Writer::copyEntry(int sourceFd, const SourceEntry &entry)
+bool Writer::copyEntry(const PackageFile &source, const SourceEntry &entry)
 {
     std::string local;
-    if (!readAt(sourceFd, entry.localHeaderOffset, localFixedSize, local)
+    if (!readAt(source, entry.localHeaderOffset, localFixedSize, local)
         || get32(local, 0) != localSignature) {
         m_error = EIO;
         return false;
     }
     const uint64_t extraStart = entry.localHeaderOffset + localFixedSize + get16(local, 26);
     std::string extra;
-    if (!readAt(sourceFd, extraStart, get16(local, 28), extra)) {
+    if (!readAt(source, extraStart, get16(local, 28), extra)) {
         m_error = EIO;
         return false;
     }
     uint64_t length = entry.compressedSize;
     if (entry.flags & dataDescriptorFlag) {
         std::string signature;
-        if (!readAt(sourceFd, extraStart + extra.size() + length, 4, signature)) {
+        if (!readAt(source, extraStart + extra.size() + length, 4, signature)) {
             m_error = EIO;
             return false;
         }
@@ -231,19 +226,24 @@ bool Writer::copyEntry(int sourceFd, const SourceEntry &entry)
     if (!write(header.data(), header.size()))
         return false;
 
-    // Large entries (pictures) go through in chunks.
     const uint64_t from = extraStart + extra.size();
-    constexpr uint64_t chunk = 1 << 20;
-    if (!m_copyBuffer)
-        m_copyBuffer.reset(new char[chunk]); // not zero-filled: every byte used is read
-    for (uint64_t done = 0; done < length; done += chunk) {
-        const size_t size = size_t(std::min(chunk, length - done));
-        if (!readAt(sourceFd, from + done, size, m_copyBuffer.get())) {
-            m_error = EIO;
+    if (const char *bytes = source.view(from, size_t(length))) {
+        if (!write(bytes, size_t(length)))
             return false;
+    } else {
+        // Large entries (pictures) of a file not held in memory go through in chunks.
+        constexpr uint64_t chunk = 1 << 20;
+        if (!m_copyBuffer)
+            m_copyBuffer.reset(new char[chunk]); // not zero-filled: every byte used is read
+        for (uint64_t done = 0; done < length; done += chunk) {
+            const size_t size = size_t(std::min(chunk, length - done));
+            if (!source.readAt(from + done, size, m_copyBuffer.get())) {
+                m_error = EIO;
+                return false;
+            }
+            if (!write(m_copyBuffer.get(), size))
+                return false;
         }
-        if (!write(m_copyBuffer.get(), size))
-            return false;
     }
     m_central += record;
     ++m_count;
@@ -263,19 +263,26 @@ namespace {
     };
 
     // Setting up a compressor costs more than compressing a small part, so each thread
-    // keeps one. Level 6 is zlib's default balance of size and time.
+    // keeps one per level. Level 6 is zlib's default balance of size and time.
+    template<int level>
     libdeflate_compressor *threadCompressor()
     {
         thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-                libdeflate_alloc_compressor(6));
+                libdeflate_alloc_compressor(level));
         return compressor.get();
     }
+
+    // Below this size level 1 comes within a few per cent (some bytes) of level 6 at about
+    // two thirds of the cost, most of which is the compressor's fixed work per part.
+    // Larger parts would grow by 8 to 50 %, so they keep level 6.
+    constexpr size_t smallPartSize = 2048;
 
 } // namespace
 
 bool Writer::rawDeflate(const std::string &bytes)
 {
-    libdeflate_compressor *compressor = threadCompressor();
+    libdeflate_compressor *compressor
+            = bytes.size() < smallPartSize ? threadCompressor<1>() : threadCompressor<6>();
     if (!compressor)
         return false;
     const size_t bound = libdeflate_deflate_compress_bound(compressor, bytes.size());

@@ -12,6 +12,8 @@
 // local header that agrees with it. No inflate, no deflate and no checksum for them, so
 // saving costs about as much as copying the file. Changed entries are deflated. Archives needing
 // ZIP64 are left to the caller (readCentralDirectory answers nothing for them).
+class PackageFile;
+
 namespace zipwriter {
 
 struct SourceEntry
@@ -23,9 +25,9 @@ struct SourceEntry
     std::string centralRecord; // the raw central directory record
 };
 
-// The central directory of the zip open as fd, in archive order; nothing when the file is
-// not a plain (non-ZIP64, single-disk) zip.
-std::optional<std::vector<SourceEntry>> readCentralDirectory(int fd);
+// The central directory of the zip file, in archive order; nothing when the file is not a
+// plain (non-ZIP64, single-disk) zip.
+std::optional<std::vector<SourceEntry>> readCentralDirectory(const PackageFile &file);
 
 class Writer
 {
@@ -37,7 +39,7 @@ public:
     Writer &operator=(const Writer &) = delete;
 
     // Copies one entry of the source file unchanged. False on a read or write failure.
-    bool copyEntry(int sourceFd, const SourceEntry &entry);
+    bool copyEntry(const PackageFile &source, const SourceEntry &entry);
     // Deflates and adds a new entry. False on a write failure.
     bool addEntry(const std::string &name, const std::string &bytes);
     // Writes the central directory and its end record. False on a write failure or when

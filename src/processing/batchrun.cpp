@@ -229,8 +229,22 @@ bool BatchRun::outputFolderIsReady(const RunJob &job)
 
 bool BatchRun::overwriteIsConfirmed(const RunJob &job)
 {
-    if (!job.overwrite || !m_environment.askUser)
+    if (!m_environment.askUser)
         return true;
+    if (!job.overwrite) {
+        const int originals = originalsInOutputFolder(job);
+        if (originals == 0)
+            return true;
+        const QString what = originals == 1
+                ? QStringLiteral("1 of the listed documents")
+                : QStringLiteral("%1 of the listed documents").arg(originals);
+        return AskYesNo(m_messages,
+                        QStringLiteral("The output folder %1 holds %2 (directly or through a "
+                                       "link): their results will replace the originals, which "
+                                       "cannot be restored by Folioquill.\r\n\r\n"
+                                       "Overwrite the originals?")
+                                .arg(job.outputFolder, what));
+    }
     const qsizetype documents = QSet<QString>(job.documents.begin(), job.documents.end()).size();
     const QString what = documents == 1 ? QStringLiteral("1 document")
                                         : QStringLiteral("%1 documents").arg(documents);
@@ -239,6 +253,19 @@ bool BatchRun::overwriteIsConfirmed(const RunJob &job)
                                    "changed in place and cannot be restored by Folioquill."
                                    "\r\n\r\nGo on?")
                             .arg(what));
+}
+
+int BatchRun::originalsInOutputFolder(const RunJob &job)
+{
+    // The result's name leads to the original when the output folder is the original's folder
+    // (under any name) or holds a link to it.
+    QSet<QString> originals;
+    for (const QString &document : job.documents) {
+        const QString original = m_environment.realPath(document);
+        if (!original.isEmpty() && m_environment.realPath(outputPathFor(job, document)) == original)
+            originals.insert(original);
+    }
+    return int(originals.size());
 }
 
 bool BatchRun::storyIsUsable(const RunJob &job, Story story)
@@ -261,6 +288,19 @@ QString BatchRun::outputPathFor(const RunJob &job, const QString &sourcePath)
 DocumentResult BatchRun::processDocument(ReportingProcedure &procedure, const RunJob &job,
                                          const QString &sourcePath, const QString &outputPath)
 {
+    // Held from the first open to the last save, and released on every way out.
+    const std::unique_ptr<FileLocks> locks = m_environment.makeFileLocks();
+    if (const QString held = holdFiles(*locks, {sourcePath, outputPath}); !held.isEmpty()) {
+        const QString what = held == sourcePath
+                ? QStringLiteral("%1 is being processed by another run, so it").arg(held)
+                : QStringLiteral("Its result %1 is being processed by another run, so %2")
+                          .arg(held, sourcePath);
+        ShowMessage(m_messages,
+                    what
+                            + QStringLiteral(" was left as it is. Try again when that run has "
+                                             "finished."));
+        return DocumentResult::Skipped;
+    }
     EditOutcome header;
     EditOutcome footer;
     procedure.step(
@@ -272,8 +312,19 @@ DocumentResult BatchRun::processDocument(ReportingProcedure &procedure, const Ru
     // The footer goes into what the header step wrote in this run. When it wrote nothing,
     // an output file of the same name can only be stale, so the source is opened instead.
     const QString footerSource = header.saved || job.overwrite ? outputPath : sourcePath;
+    // The header's save put a new file under the output's name; that one is locked before
+    // it is read. Whoever took it in between has finished with it once its lock is ours.
     // A save the machine refused (a full disk, a read-only folder) would be refused again.
-    if (!header.environmentFailed)
+    const bool footerWanted = job.footer.source != StorySource::None && !header.environmentFailed;
+    const QString heldForFooter = footerWanted && header.saved
+            ? holdFiles(*locks, {footerSource, outputPath})
+            : QString();
+    if (!heldForFooter.isEmpty())
+        ShowMessage(m_messages,
+                    QStringLiteral("%1 is being processed by another run, so its footer was not "
+                                   "changed.")
+                            .arg(heldForFooter));
+    else if (footerWanted)
         procedure.step(138, [&] {
             footer = runStep(job, Story::Footer, footerSource, sourcePath, outputPath);
         });
@@ -289,6 +340,20 @@ DocumentResult BatchRun::processDocument(ReportingProcedure &procedure, const Ru
     if (allSucceeded)
         return DocumentResult::Written;
     return anyOpened ? DocumentResult::Failed : DocumentResult::Skipped;
+}
+
+QString BatchRun::holdFiles(FileLocks &locks, const QStringList &paths)
+{
+    const float start = m_environment.timeOfDay();
+    for (const QString &path : paths) {
+        while (locks.tryLock(path) == FileLockResult::Held) {
+            if (ElapsedSince(start, m_environment.timeOfDay()) >= m_environment.lockWaitSeconds)
+                return path;
+            m_view.processEvents();
+            m_environment.pauseBeforeLockRetry();
+        }
+    }
+    return {};
 }
 
 EditOutcome BatchRun::runStep(const RunJob &job, Story story, const QString &pathToOpen,

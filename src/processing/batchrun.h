@@ -3,14 +3,20 @@
 #include "batchinterfaces.h"
 #include "checkpathlength.h"
 #include "editingframe.h"
+#include "filelocks.h"
 #include "filesystem.h"
+#include "localfilelocks.h"
 #include "outputfolder.h"
 #include "paths.h"
 #include "runjob.h"
 #include "runreport.h"
 #include "wait.h"
 
+#include <QFileInfo>
+#include <QThread>
+
 #include <functional>
+#include <memory>
 
 class Clipboard;
 class DocumentOperations;
@@ -44,7 +50,19 @@ struct BatchEnvironment
             = [](const QString &path) { return FileIdentity(path); };
     // Creates a folder with its missing parents; the empty text, or why it failed.
     std::function<QString(const QString &)> createFolder = CreateFolder;
+    // The canonical path of an existing file or folder, every link resolved; empty when it
+    // does not exist.
+    std::function<QString(const QString &)> realPath
+            = [](const QString &path) { return QFileInfo(path).canonicalFilePath(); };
     std::function<float()> timeOfDay = TimeOfDay;
+    // The advisory locks a run holds on the files of the document it works on, so that
+    // another run never reads or replaces them meanwhile.
+    std::function<std::unique_ptr<FileLocks>()> makeFileLocks
+            = [] { return std::make_unique<LocalFileLocks>(); };
+    // How long a document that another run holds is waited for before it is reported, and
+    // the pause between two tries.
+    float lockWaitSeconds = 5.0f;
+    std::function<void()> pauseBeforeLockRetry = [] { QThread::msleep(20); };
     PathStyle pathStyle = nativePathStyle();
     int pathLimit = pathLengthLimit();
     // How long a paste waits for the copied story to reach the clipboard.
@@ -61,8 +79,10 @@ struct BatchEnvironment
 // run. Failures are reported and the run goes on with the next statement, so one failing
 // document does not end the run. A result never replaces one written earlier in the same
 // run, nor a listed document other than its own (an output folder that holds listed
-// documents): it gets a numbered name instead. A second start while a run is going on (from an
-// event handled during it) returns at once; Stop ends the run after the current document.
+// documents): it gets a numbered name instead. Each document's files are locked while it is
+// processed: one that another run holds is waited for a moment, then reported and left as
+// it is. A second start while a run is going on (from an event handled during it) returns at
+// once; Stop ends the run after the current document.
 class BatchRun
 {
 public:
@@ -89,12 +109,14 @@ private:
     bool canStart(ReportingProcedure &procedure, const RunJob &job);
     bool outputFolderIsReady(const RunJob &job);
     bool overwriteIsConfirmed(const RunJob &job);
+    int originalsInOutputFolder(const RunJob &job);
     bool storyIsUsable(const RunJob &job, Story story);
     DocumentReport processEntry(ReportingProcedure &procedure, const RunJob &job, int index,
                                 OutputNames &names, QString &longNames);
     QString outputPathFor(const RunJob &job, const QString &sourcePath);
     DocumentResult processDocument(ReportingProcedure &procedure, const RunJob &job,
                                    const QString &sourcePath, const QString &outputPath);
+    QString holdFiles(FileLocks &locks, const QStringList &paths);
     EditOutcome runStep(const RunJob &job, Story story, const QString &pathToOpen,
                         const QString &sourcePath, const QString &outputPath);
     EditOutcome pasteTemplate(Story story, const StoryJob &part, const QString &pathToOpen,

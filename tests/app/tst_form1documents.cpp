@@ -60,6 +60,8 @@ private slots:
     void startWritesEveryDocument_data();
     void startWritesEveryDocument();
     void folderAndSampleIntakesFillTheList();
+    void outputFolderOfTheOriginalsAsksBeforeOverwriting_data();
+    void outputFolderOfTheOriginalsAsksBeforeOverwriting();
 };
 
 void TestForm1Documents::startWritesEveryDocument_data()
@@ -153,6 +155,60 @@ void TestForm1Documents::startWritesEveryDocument()
         }
     }
     QCOMPARE(storyText(templatePath, "header"), QString("Letterhead"));
+}
+
+void TestForm1Documents::outputFolderOfTheOriginalsAsksBeforeOverwriting_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("header"); // of the originals afterwards
+    QTest::newRow("Yes overwrites them") << int(MessageAnswer::Yes) << "Old headNew head";
+    QTest::newRow("No leaves them") << int(MessageAnswer::No) << "Old head";
+}
+
+// The output folder is the originals' folder under another name, a link to it.
+void TestForm1Documents::outputFolderOfTheOriginalsAsksBeforeOverwriting()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, header);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDir root(folder.path());
+    QVERIFY(root.mkpath("in"));
+    QVERIFY(QFile::link(root.filePath("in"), root.filePath("link")));
+    const QStringList sources{root.filePath("in/first.docx"), root.filePath("in/second.docx")};
+    for (const QString &source : sources)
+        writeDocument(source, "Old head", "Old foot");
+
+    Form1Fixture fixture;
+    const auto engine = createEngineAutomation(fixture.clipboard);
+    fixture.automation = engine.get();
+    Form1 &form = fixture.show();
+    QVERIFY(fixture.loaded);
+    fixture.dialogs.openAnswers.append(sources);
+    QTest::mouseClick(fixture.child<QPushButton>("PushButton3"), Qt::LeftButton);
+    QCOMPARE(form.documentList().entries(), sources);
+    QTest::keyClicks(fixture.child<QPlainTextEdit>("Text1"), "New head");
+    QLineEdit *text5 = fixture.child<QLineEdit>("Text5");
+    text5->clear();
+    QTest::keyClicks(text5, root.filePath("link"));
+    fixture.dialogs.answers = {MessageAnswer(answer)};
+
+    QTest::mouseClick(fixture.child<QPushButton>("PushButton9"), Qt::LeftButton);
+
+    QCOMPARE(fixture.dialogs.texts(),
+             QStringList{"The output folder " + root.filePath("link")
+                         + " holds 2 of the listed documents (directly or through a link): their "
+                           "results will replace the originals, which cannot be restored by "
+                           "Folioquill.\r\n\r\nOverwrite the originals?"});
+    QCOMPARE(fixture.summaryText(),
+             answer == int(MessageAnswer::Yes)
+                     ? QString("Done.\n\nWritten: 2    Skipped: 0    Failed: 0")
+                     : QString("<none>"));
+    for (const QString &source : sources)
+        QCOMPARE(storyText(source, "header"), header);
+    QCOMPARE(QDir(root.filePath("in")).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"first.docx", "second.docx"}));
 }
 
 void TestForm1Documents::folderAndSampleIntakesFillTheList()

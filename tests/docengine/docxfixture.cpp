@@ -125,13 +125,25 @@ void toStrict(Entries &entries)
 
 void write(const Entries &entries, const std::string &path)
 {
+    write(entries, path, {});
+}
+
+void write(const Entries &entries, const std::string &path,
+           const std::map<std::string, int> &methods)
+{
     int error = 0;
     zip_t *archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         throw std::runtime_error("cannot create " + path);
     for (const auto &[name, bytes] : entries) {
         zip_source_t *source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (const auto method = methods.find(name); method != methods.end())
+            if (index < 0
+                || zip_set_file_compression(archive, zip_uint64_t(index),
+                                            zip_int32_t(method->second), 0)
+                        != 0)
+                throw std::runtime_error("cannot compress " + name + " that way");
     }
     if (zip_close(archive) != 0)
         throw std::runtime_error("cannot write " + path);

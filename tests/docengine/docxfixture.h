@@ -33,6 +33,10 @@ void toStrict(Entries &entries);
 
 // Writes a zip with the entries (deflated) to path.
 void write(const Entries &entries, const std::string &path);
+// The same, with the compression method (the zip format's numbers, as libzip takes them) of some
+// entries given.
+void write(const Entries &entries, const std::string &path,
+           const std::map<std::string, int> &methods);
 // Writes a zip the way streaming writers do: entries stored, sizes and checksum in a data
 // descriptor after each entry's data instead of its local header.
 void writeStreamed(const Entries &entries, const std::string &path);

@@ -30,6 +30,8 @@ private slots:
     void replacingAFileKeepsItsPermissions();
     void quitDiscardsUnsavedChanges();
     void streamedPackageIsCopiedIntact();
+    void packagesOfEveryLayoutAreEditedIntact_data();
+    void packagesOfEveryLayoutAreEditedIntact();
     void zipIrregularitiesOtherReadersAcceptAreOpened_data();
     void zipIrregularitiesOtherReadersAcceptAreOpened();
     void strictDocumentIsEditedAndStaysStrict();
@@ -307,6 +309,48 @@ void TestPackage::streamedPackageIsCopiedIntact()
     const auto out = fixture::read(path("out.docx"));
     QCOMPARE(out.at("word/media/image1.png"), fixture::png());
     QCOMPARE(joined(paragraphTexts(out.at("word/header1.xml"))), std::string("PageMemo"));
+}
+
+void TestPackage::packagesOfEveryLayoutAreEditedIntact_data()
+{
+    // Most packages are read whole at open and through the engine's own reading of the
+    // zip directory; the rest must come out the same.
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("media");
+    QTest::newRow("small and deflated") << "deflated"
+                                        << "word/media/image1.png";
+    QTest::newRow("larger than what is read whole") << "large"
+                                                    << "word/media/image1.png";
+    QTest::newRow("a name beyond ASCII") << "deflated"
+                                         << "word/media/bild-\u00e4.png";
+    QTest::newRow("a part compressed another way") << "bzip2"
+                                                   << "word/media/image1.png";
+}
+
+void TestPackage::packagesOfEveryLayoutAreEditedIntact()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, media);
+    constexpr int bzip2Method = 12; // the zip format's number for it
+    auto entries = richDocument();
+    std::string picture = entries.at("word/media/image1.png");
+    entries.erase("word/media/image1.png");
+    if (layout == "large")
+        picture += std::string(17u << 20, 'x'); // stored as it is: the file is that large
+    entries[media.toStdString()] = picture;
+    if (layout == "large")
+        fixture::writeStreamed(entries, path("in.docx"));
+    else if (layout == "bzip2")
+        fixture::write(entries, path("in.docx"), {{"word/header1.xml", bzip2Method}});
+    else
+        fixture::write(entries, path("in.docx"));
+
+    EngineSession session;
+    session.editStory(path("in.docx"), 9, path("out.docx"), appendText("Memo"));
+    QCOMPARE(changedEntries(path("in.docx"), path("out.docx")), QStringList{"word/header1.xml"});
+    const auto out = fixture::read(path("out.docx"));
+    QCOMPARE(joined(paragraphTexts(out.at("word/header1.xml"))), std::string("PageMemo"));
+    QVERIFY(out.at(media.toStdString()) == picture);
 }
 
 void TestPackage::zipIrregularitiesOtherReadersAcceptAreOpened_data()

@@ -3,6 +3,7 @@
 #include "documentoperations.h"
 #include "errorreport.h"
 #include "fakedialogs.h"
+#include "fakefilelocks.h"
 #include "fakewordautomation.h"
 #include "memoryclipboard.h"
 #include "messages.h"
@@ -162,6 +163,9 @@ struct Operations : DocumentOperations
     bool fillClipboard = true;
 };
 
+// Real paths of existing files and folders, by the spelling the run uses.
+using RealPaths = QHash<QString, QString>;
+
 // A clock that advances by a fixed step on every reading.
 struct SteppingClock
 {
@@ -200,6 +204,9 @@ struct Fixture
             return found == identities.end() ? QString() : found->second;
         };
         environment.timeOfDay = std::ref(clock);
+        environment.realPath = [this](const QString &path) { return realPaths.value(path); };
+        environment.makeFileLocks = [this] { return std::make_unique<FakeFileLocks>(locks); };
+        environment.pauseBeforeLockRetry = [this] { ++lockPauses; };
         folders = {"/out/"};
         existing = {"/tpl/h.docx", "/tpl/f.docx"};
     }
@@ -224,6 +231,9 @@ struct Fixture
     std::map<QString, QString> identities; // the files paths lead to; none by default
     QStringList created;
     QString createProblem;
+    RealPaths realPaths; // of existing files and folders
+    FakeLockScript locks;
+    int lockPauses = 0;
     BatchRun::Environment environment;
 };
 
@@ -879,6 +889,172 @@ private slots:
         f.list.entries = {"/d/a.docx"};
         QVERIFY(f.run().everyDocumentWritten());
         QCOMPARE(f.operations.calls, QStringList{"AddFooter(/d/a.docx,Foot,/out/a.docx)"});
+    }
+
+    void documentIsLockedFromItsFirstOpenToItsLastSave_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QStringList>("log");
+        // The footer's try comes after the header's save: that save put a new file under the
+        // output's name, which is locked before the footer step reads it.
+        QTest::newRow("over the original")
+                << true
+                << QStringList{"lock /d/a.docx", "lock /d/a.docx", "edit",   "lock /d/a.docx",
+                               "lock /d/a.docx", "edit",           "release"};
+        QTest::newRow("into the output folder")
+                << false << QStringList{"lock /d/a.docx",   "lock /out/a.docx", "edit",
+                                        "lock /out/a.docx", "lock /out/a.docx", "edit",
+                                        "release"};
+    }
+
+    void documentIsLockedFromItsFirstOpenToItsLastSave()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(QStringList, log);
+        Fixture f;
+        f.options.overwriteMode = overwrite;
+        f.list.entries = {"/d/a.docx"};
+        QStringList seen;
+        f.locks.log = &seen;
+        f.operations.onCall = [&] { seen << "edit"; };
+        QVERIFY(f.run().everyDocumentWritten());
+        QCOMPARE(seen, log);
+    }
+
+    void documentAnotherRunHoldsIsReportedOnceAndTheRunGoesOn_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QString>("heldPath");
+        QTest::addColumn<int>("heldFromCall"); // operations called before the hold shows
+        QTest::addColumn<QStringList>("callsForA");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("result");
+
+        const QString leftAsItIs = " was left as it is. Try again when that run has finished.";
+        QTest::newRow("original, over the originals")
+                << true << "/d/a.docx" << 0 << QStringList()
+                << "/d/a.docx is being processed by another run, so it" + leftAsItIs
+                << int(DocumentResult::Skipped);
+        QTest::newRow("original, into the output folder")
+                << false << "/d/a.docx" << 0 << QStringList()
+                << "/d/a.docx is being processed by another run, so it" + leftAsItIs
+                << int(DocumentResult::Skipped);
+        QTest::newRow("existing result in the output folder")
+                << false << "/out/a.docx" << 0 << QStringList()
+                << "Its result /out/a.docx is being processed by another run, so /d/a.docx"
+                        + leftAsItIs
+                << int(DocumentResult::Skipped);
+        // Taken by another run between the header's save and the footer step: the footer
+        // is not added to what that run is changing.
+        QTest::newRow("new file after the header's save")
+                << true << "/d/a.docx" << 1 << QStringList{"AddHeader(/d/a.docx,Head,/d/a.docx)"}
+                << "/d/a.docx is being processed by another run, so its footer was not changed."
+                << int(DocumentResult::Failed);
+    }
+
+    void documentAnotherRunHoldsIsReportedOnceAndTheRunGoesOn()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(QString, heldPath);
+        QFETCH(int, heldFromCall);
+        QFETCH(QStringList, callsForA);
+        QFETCH(QString, message);
+        QFETCH(int, result);
+        Fixture f;
+        f.options.overwriteMode = overwrite;
+        f.list.entries = {"/d/a.docx", "/d/b.docx"};
+        f.locks.isHeld = [&](const QString &path) {
+            return path == heldPath && f.operations.calls.size() >= heldFromCall;
+        };
+        const BatchResult run = f.run();
+
+        QCOMPARE(f.dialogs.texts(), QStringList({message, "Done."}));
+        const QString bOutput = overwrite ? "/d/b.docx" : "/out/b.docx";
+        const QStringList callsForB{"AddHeader(/d/b.docx,Head," + bOutput + ")",
+                                    "AddFooter(" + bOutput + ",Foot," + bOutput + ")"};
+        QCOMPARE(f.operations.calls, callsForA + callsForB);
+        QCOMPARE(run.written, 1);
+        QCOMPARE(int(run.report.documents.at(0).result), result);
+        QCOMPARE(run.report.documents.at(0).messages, QStringList{message});
+        // Waited about the bounded time, pausing between tries, then gave up.
+        QVERIFY2(f.clock.now >= 5.0f && f.clock.now < 6.0f,
+                 qPrintable(QString::number(f.clock.now)));
+        QVERIFY(f.lockPauses > 100);
+    }
+
+    void documentReleasedDuringTheWaitIsProcessed()
+    {
+        Fixture f;
+        f.options.overwriteMode = true;
+        f.list.entries = {"/d/a.docx"};
+        f.locks.isHeld = [&](const QString &) { return f.locks.tries <= 3; };
+        QVERIFY(f.run().everyDocumentWritten());
+        QCOMPARE(f.dialogs.texts(), QStringList{"Done."});
+        QCOMPARE(f.lockPauses, 3);
+        QCOMPARE(f.operations.calls.size(), 2);
+    }
+
+    void outputFolderHoldingListedDocumentsAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<RealPaths>("realPaths");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question"); // empty: none asked
+        QTest::addColumn<int>("calls");
+
+        const QString both = "The output folder /out/ holds 2 of the listed documents (directly "
+                             "or through a link): their results will replace the originals, "
+                             "which cannot be restored by Folioquill.\r\n\r\nOverwrite the "
+                             "originals?";
+        const QString one = QString(both).replace("2 of", "1 of");
+        // The output folder is the documents' folder under another name (a link).
+        const RealPaths sameFolder{{"/out/", "/d"},
+                                   {"/d/a.docx", "/d/a.docx"},
+                                   {"/d/b.docx", "/d/b.docx"},
+                                   {"/out/a.docx", "/d/a.docx"},
+                                   {"/out/b.docx", "/d/b.docx"}};
+        QTest::newRow("the documents' folder, Yes")
+                << sameFolder << int(MessageAnswer::Yes) << both << 6;
+        QTest::newRow("the documents' folder, No")
+                << sameFolder << int(MessageAnswer::No) << both << 0;
+        // b's result name in the output folder is a link to b itself.
+        QTest::newRow("a link to one original") << RealPaths{{"/out/", "/out"},
+                                                             {"/d/a.docx", "/d/a.docx"},
+                                                             {"/d/b.docx", "/d/b.docx"},
+                                                             {"/out/b.docx", "/d/b.docx"}}
+                                                << int(MessageAnswer::Yes) << one << 6;
+        QTest::newRow("another folder") << RealPaths{{"/out/", "/out"},
+                                                     {"/d/a.docx", "/d/a.docx"},
+                                                     {"/d/b.docx", "/d/b.docx"}}
+                                        << int(MessageAnswer::No) << QString() << 6;
+    }
+
+    void outputFolderHoldingListedDocumentsAsksBeforeOverwriting()
+    {
+        QFETCH(RealPaths, realPaths);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(int, calls);
+        Fixture f;
+        f.environment.askUser = true;
+        f.realPaths = realPaths;
+        // Listed twice, counted once.
+        f.list.entries = {"/d/a.docx", "/d/b.docx", "/d/a.docx"};
+        f.dialogs.answers = {MessageAnswer(answer)};
+        const BatchResult result = f.run();
+        QCOMPARE(f.dialogs.texts().value(0), question.isEmpty() ? QString("Done.") : question);
+        if (!question.isEmpty())
+            QCOMPARE(f.dialogs.shown.first().buttons, MessageButtons::YesNo);
+        QCOMPARE(result.started, calls > 0);
+        QCOMPARE(f.operations.calls.size(), calls);
+    }
+
+    void batchCommandAsksNothingAboutTheOutputFolder()
+    {
+        Fixture f;
+        f.realPaths = {{"/out/", "/d"}, {"/d/a.docx", "/d/a.docx"}, {"/out/a.docx", "/d/a.docx"}};
+        f.list.entries = {"/d/a.docx"};
+        QVERIFY(f.run().everyDocumentWritten());
+        QCOMPARE(f.dialogs.texts(), QStringList{"Done."});
     }
 
     void waitEndsAfterItsTimeAlsoAcrossMidnight_data()
