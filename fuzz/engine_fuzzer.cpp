@@ -55,6 +55,18 @@ void editLikeARun(WordDocument &document)
     selection.ClearFormatting();
     selection.Paste();
     selection.TypeText("Footer");
+    // Every page: each header a page shows, section by section.
+    WordSections &sections = document.Sections();
+    for (int section = 1; section <= sections.Count(); ++section) {
+        for (int variant = 1; variant <= 3; ++variant) {
+            WordHeaderFooter &header = sections.Item(section).Headers().Item(variant);
+            if (!header.Exists() || header.LinkToPrevious())
+                continue;
+            header.Range().Select();
+            selection.EndKey(6);
+            selection.TypeText("Every page");
+        }
+    }
     view.setSeekView(0);
 }
 

@@ -36,6 +36,14 @@ bool endsWith(const std::string &text, const std::string &suffix)
             && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+bool isPlainPartName(const std::string &name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos
+        || name.find("..") != std::string::npos || name == "[Content_Types].xml")
+        return false;
+    return !endsWith(name, ".rels");
+}
+
 std::string relsPartFor(const std::string &partName)
 {
     const std::string folder = folderOf(partName);

@@ -19,6 +19,9 @@ inline constexpr const char *relationshipsContentType
 
 bool endsWith(const std::string &text, const std::string &suffix);
 
+// A name another package may have given a part that is safe to take over: relative, no
+// way out of the package, neither the content types nor a relationships part.
+bool isPlainPartName(const std::string &name);
 // "word/document.xml" -> "word/_rels/document.xml.rels"; "" (the package) -> "_rels/.rels".
 std::string relsPartFor(const std::string &partName);
 // The folder of a part name, without trailing slash ("" at the root).

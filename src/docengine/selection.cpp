@@ -5,8 +5,10 @@
 
 #include "automationerror.h"
 #include "fieldcodes.h"
+#include "memoryclipboard.h"
 #include "storyblocks.h"
 #include "storyclip.h"
+#include "storydocument.h"
 #include "storylength.h"
 #include "wordpackage.h"
 
@@ -431,6 +433,15 @@ void EngineSelection::Paste()
         clearStory();
     ensureCaretParagraph();
     if (!m_clipboard.hasFormat(ClipboardMime::Story)) {
+        // A story copied by a program that writes Word packages (the office suite, from a
+        // template of another format) comes as the body of one.
+        if (const auto package = m_clipboard.data(ClipboardMime::DocxPackage)) {
+            MemoryClipboard story;
+            story.setData({{ClipboardMime::Story, storydocument::bodyOf(*package).encode()}});
+            m_caret = pasteStory(m_package, m_story, m_caret, story);
+            touch();
+            return;
+        }
         // Text from another program arrives as typed text.
         if (const auto text = m_clipboard.data(ClipboardMime::PlainText)) {
             TypeText(*text);

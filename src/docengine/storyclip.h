@@ -5,8 +5,15 @@
 
 class WordPackage;
 
+struct StoryPayload;
+
+// The engine's payload for the whole story: its blocks, the styles and lists they use and
+// every part they reach.
+StoryPayload storyPayload(WordPackage &package, const Story &story);
+
 // Puts the whole story on the clipboard: the engine's own payload with full fidelity,
-// and its plain text for every other program.
+// the story as a Word package of its own for programs that import those, and its plain text
+// for every other program.
 void copyStory(WordPackage &package, const Story &story, Clipboard &clipboard);
 
 // Inserts the clipboard's story at the caret: into an empty paragraph the copied blocks

@@ -3,6 +3,7 @@
 
 #include "automationerror.h"
 #include "storyblocks.h"
+#include "storydocument.h"
 #include "storynumbering.h"
 #include "storypayload.h"
 #include "wml.h"
@@ -114,7 +115,7 @@ std::string plainTextOf(pugi::xml_node root, const wml::Names &names)
 
 } // namespace
 
-void copyStory(WordPackage &package, const Story &story, Clipboard &clipboard)
+StoryPayload storyPayload(WordPackage &package, const Story &story)
 {
     pugi::xml_node sourceRoot = xmlio::rootElementOf(story.root);
     const wml::Names names(sourceRoot);
@@ -145,6 +146,14 @@ void copyStory(WordPackage &package, const Story &story, Clipboard &clipboard)
         payload.rels.push_back({rel->id, rel->type, part, false});
     }
 
+    return payload;
+}
+
+void copyStory(WordPackage &package, const Story &story, Clipboard &clipboard)
+{
+    const StoryPayload payload = storyPayload(package, story);
+    const wml::Names names(xmlio::rootElementOf(story.root));
     clipboard.setData({{ClipboardMime::Story, payload.encode()},
+                       {ClipboardMime::DocxPackage, storydocument::packageOf(payload)},
                        {ClipboardMime::PlainText, plainTextOf(story.root, names)}});
 }

@@ -20,14 +20,6 @@ namespace {
 
 constexpr const char *mcNs = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 
-bool isSafePartName(const std::string &name)
-{
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos
-        || name.find("..") != std::string::npos || name == "[Content_Types].xml")
-        return false;
-    return name.size() < 5 || name.compare(name.size() - 5, 5, ".rels") != 0;
-}
-
 std::string freshNameFor(WordPackage &package, const std::string &sourceName)
 {
     const std::string folder = opc::folderOf(sourceName);
@@ -47,7 +39,7 @@ std::map<std::string, std::string> addParts(WordPackage &package, const StoryPay
 {
     std::map<std::string, std::string> newNames;
     for (const auto &part : payload.parts) {
-        if (!isSafePartName(part.name))
+        if (!opc::isPlainPartName(part.name))
             continue;
         const std::string name = freshNameFor(package, part.name);
         newNames[part.name] = name;

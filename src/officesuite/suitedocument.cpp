@@ -20,26 +20,11 @@
 #include <com/sun/star/util/XModifiable.hpp>
 
 using namespace com::sun::star;
+using uno_util::properties;
+using uno_util::property;
 using uno_util::toOUString;
 
 namespace {
-
-beans::PropertyValue property(const char *name, const uno::Any &value)
-{
-    beans::PropertyValue result;
-    result.Name = rtl::OUString::createFromAscii(name);
-    result.Value = value;
-    return result;
-}
-
-uno::Sequence<beans::PropertyValue> properties(std::initializer_list<beans::PropertyValue> list)
-{
-    uno::Sequence<beans::PropertyValue> result(sal_Int32(list.size()));
-    beans::PropertyValue *out = result.getArray();
-    for (const beans::PropertyValue &value : list)
-        *out++ = value;
-    return result;
-}
 
 std::string fileNameOf(const std::string &path)
 {

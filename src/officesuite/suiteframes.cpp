@@ -7,6 +7,8 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/datatransfer/XTransferableSupplier.hpp>
+#include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/XParagraphCursor.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
@@ -90,8 +92,9 @@ void SuiteFrame::moveContentOut()
     const uno::Reference<text::XTextCursor> content = inside->createTextCursor();
     content->gotoStart(false);
     content->gotoEnd(true);
+    const bool table = holdsTable();
     uno::Reference<datatransfer::XTransferable> data;
-    if (!content->isCollapsed() || holdsTable()) {
+    if (!content->isCollapsed() || table) {
         view->select(uno::Any(uno::Reference<text::XTextRange>(content, uno::UNO_QUERY_THROW)));
         data = transfer->getTransferable();
     }
@@ -100,10 +103,19 @@ void SuiteFrame::moveContentOut()
     const uno::Reference<text::XTextCursor> at
             = outside->createTextCursorByRange(anchor->getStart());
     outside->removeTextContent(uno::Reference<text::XTextContent>(m_frame, uno::UNO_QUERY_THROW));
-    if (data.is()) {
-        view->select(uno::Any(uno::Reference<text::XTextRange>(at, uno::UNO_QUERY_THROW)));
-        transfer->insertTransferable(data);
+    if (!data.is())
+        return;
+    // A frame anchored at the start of a paragraph (a Word frame always is) held paragraphs
+    // of their own: they stay paragraphs before that one instead of running into its text.
+    // A table arrives as a block of its own anyway.
+    const uno::Reference<text::XParagraphCursor> paragraph(at, uno::UNO_QUERY);
+    if (paragraph.is() && paragraph->isStartOfParagraph() && !table) {
+        outside->insertControlCharacter(uno::Reference<text::XTextRange>(at, uno::UNO_QUERY_THROW),
+                                        text::ControlCharacter::PARAGRAPH_BREAK, false);
+        at->goLeft(1, false);
     }
+    view->select(uno::Any(uno::Reference<text::XTextRange>(at, uno::UNO_QUERY_THROW)));
+    transfer->insertTransferable(data);
 }
 
 SuiteFrames::SuiteFrames(SuiteDocument &document)

@@ -77,22 +77,23 @@ std::vector<rtl::OUString> pageStylesInUse(const SuiteDocument &document)
     return styles;
 }
 
-uno::Reference<beans::XPropertySet> pageStyleAt(const SuiteDocument &document, int index)
+uno::Reference<beans::XPropertySet> pageStyleNamed(const SuiteDocument &document,
+                                                   const std::string &name)
 {
-    const std::vector<rtl::OUString> styles = pageStylesInUse(document);
-    if (index < 1 || index > int(styles.size()))
+    const uno::Reference<container::XNameAccess> pageStyles = pageStylesOf(document);
+    const rtl::OUString key = toOUString(name);
+    if (!pageStyles->hasByName(key))
         throw AutomationError(AutomationErrors::BadArgument,
-                              "The requested member of the collection does not exist.");
-    return uno::Reference<beans::XPropertySet>(
-            pageStylesOf(document)->getByName(styles[size_t(index - 1)]), uno::UNO_QUERY_THROW);
+                              document.name() + ": the page style " + name + " is gone.");
+    return uno::Reference<beans::XPropertySet>(pageStyles->getByName(key), uno::UNO_QUERY_THROW);
 }
 
 class SuiteHeaderFooter : public WordHeaderFooter, public WordRange
 {
 public:
-    SuiteHeaderFooter(SuiteDocument &document, int section, bool header, int variant)
+    SuiteHeaderFooter(SuiteDocument &document, std::string style, bool header, int variant)
         : m_document(document)
-        , m_section(section)
+        , m_style(std::move(style))
         , m_header(header)
         , m_variant(variant)
     {
@@ -101,7 +102,7 @@ public:
     bool Exists() override
     {
         return call("read a page style", [&] {
-            const uno::Reference<beans::XPropertySet> style = pageStyleAt(m_document, m_section);
+            const uno::Reference<beans::XPropertySet> style = pageStyleNamed(m_document, m_style);
             if (m_variant == WordConstants::wdHeaderFooterFirstPage)
                 return !propertyOr(style, "FirstIsShared", true);
             if (m_variant == WordConstants::wdHeaderFooterEvenPages)
@@ -159,7 +160,7 @@ private:
     // as opening an empty header in the word processor does.
     uno::Reference<text::XText> text()
     {
-        const uno::Reference<beans::XPropertySet> style = pageStyleAt(m_document, m_section);
+        const uno::Reference<beans::XPropertySet> style = pageStyleNamed(m_document, m_style);
         const char *const on = m_header ? "HeaderIsOn" : "FooterIsOn";
         if (!propertyOr(style, on, false))
             style->setPropertyValue(rtl::OUString::createFromAscii(on), uno::Any(true));
@@ -177,7 +178,7 @@ private:
     }
 
     SuiteDocument &m_document;
-    int m_section;
+    std::string m_style;
     bool m_header;
     int m_variant;
 };
@@ -185,9 +186,9 @@ private:
 class SuiteHeadersFooters : public WordHeadersFooters
 {
 public:
-    SuiteHeadersFooters(SuiteDocument &document, int section, bool header)
+    SuiteHeadersFooters(SuiteDocument &document, const std::string &style, bool header)
         : m_document(document)
-        , m_section(section)
+        , m_style(style)
         , m_header(header)
     {
     }
@@ -201,35 +202,40 @@ public:
                                   "The requested member of the collection does not exist.");
         std::unique_ptr<SuiteHeaderFooter> &item = m_items[size_t(index - 1)];
         if (!item)
-            item = std::make_unique<SuiteHeaderFooter>(m_document, m_section, m_header, index);
+            item = std::make_unique<SuiteHeaderFooter>(m_document, m_style, m_header, index);
         return *item;
     }
 
 private:
     SuiteDocument &m_document;
-    int m_section;
+    std::string m_style;
     bool m_header;
     std::unique_ptr<SuiteHeaderFooter> m_items[3];
 };
 
+} // namespace
+
+// One page style in use, standing for a section.
 class SuiteSection : public WordSection
 {
 public:
-    SuiteSection(SuiteDocument &document, int section)
-        : m_headers(document, section, true)
-        , m_footers(document, section, false)
+    SuiteSection(SuiteDocument &document, const std::string &style)
+        : m_style(style)
+        , m_headers(document, style, true)
+        , m_footers(document, style, false)
     {
     }
+
+    const std::string &style() const { return m_style; }
 
     WordHeadersFooters &Headers() override { return m_headers; }
     WordHeadersFooters &Footers() override { return m_footers; }
 
 private:
+    std::string m_style;
     SuiteHeadersFooters m_headers;
     SuiteHeadersFooters m_footers;
 };
-
-} // namespace
 
 SuiteSections::SuiteSections(SuiteDocument &document)
     : m_document(document)
@@ -241,17 +247,27 @@ SuiteSections::~SuiteSections() = default;
 int SuiteSections::Count()
 {
     m_document.requireOpen();
-    return m_document.session().call(m_document.name(), "list the page styles",
-                                     [&] { return int(pageStylesInUse(m_document).size()); });
+    m_styles = m_document.session().call(m_document.name(), "list the page styles", [&] {
+        std::vector<std::string> names;
+        for (const rtl::OUString &name : pageStylesInUse(m_document))
+            names.push_back(uno_util::toUtf8(name));
+        return names;
+    });
+    m_counted = true;
+    return int(m_styles.size());
 }
 
 WordSection &SuiteSections::Item(int index)
 {
-    if (index < 1 || index > Count())
+    if (!m_counted)
+        Count();
+    if (index < 1 || index > int(m_styles.size()))
         throw AutomationError(AutomationErrors::BadArgument,
                               "The requested member of the collection does not exist.");
-    std::unique_ptr<WordSection> &section = m_issued[index];
-    if (!section)
-        section = std::make_unique<SuiteSection>(m_document, index);
-    return *section;
+    const std::string &style = m_styles[size_t(index - 1)];
+    for (const std::unique_ptr<SuiteSection> &section : m_issued)
+        if (section->style() == style)
+            return *section;
+    m_issued.push_back(std::make_unique<SuiteSection>(m_document, style));
+    return *m_issued.back();
 }

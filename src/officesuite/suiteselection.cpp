@@ -3,6 +3,7 @@
 #include "sizetext.h"
 #include "suitedocument.h"
 #include "suitesession.h"
+#include "suitestorypackage.h"
 #include "unoutil.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
@@ -258,9 +259,14 @@ void SuiteSelection::Copy()
         selectInView(rangeOf(range));
         const uno::Reference<datatransfer::XTransferableSupplier> supplier(
                 m_document.model()->getCurrentController(), uno::UNO_QUERY_THROW);
-        const std::string token = m_document.session().keepTransfer(supplier->getTransferable());
+        const uno::Reference<datatransfer::XTransferable> data = supplier->getTransferable();
+        const std::string token = m_document.session().keepTransfer(data);
+        // The engine, editing a Word package, takes the story as the body of one.
+        const std::string package
+                = suite_story::packageOf(m_document.session().runningDesktop(), data);
         m_document.clipboard().setData(
                 {{SuiteTransferMime, token},
+                 {ClipboardMime::DocxPackage, package},
                  {ClipboardMime::PlainText, uno_util::toUtf8(range->getString())}});
     });
 }
@@ -276,8 +282,13 @@ void SuiteSelection::Paste()
                 ? m_document.session().transfer(*token)
                 : uno::Reference<datatransfer::XTransferable>();
         if (!data.is()) {
-            // Text from elsewhere (another program, a package the engine copied) arrives
-            // as typed text.
+            // A story the engine copied comes as the body of a Word package; text from
+            // another program arrives as typed text.
+            if (const std::optional<std::string> package
+                = clipboard.data(ClipboardMime::DocxPackage)) {
+                pastePackage(*package);
+                return;
+            }
             const std::optional<std::string> text = clipboard.data(ClipboardMime::PlainText);
             if (!text)
                 throw AutomationError(AutomationErrors::ClipboardEmpty,
@@ -291,15 +302,29 @@ void SuiteSelection::Paste()
         const uno::Reference<datatransfer::XTransferableSupplier> supplier(
                 m_document.model()->getCurrentController(), uno::UNO_QUERY_THROW);
         supplier->insertTransferable(data);
-        if (wasEmpty && !m_pending.empty()) {
-            // The format chosen for the story covers what was pasted into it.
-            const uno::Reference<text::XTextCursor> all = m_text->createTextCursor();
-            all->gotoStart(false);
-            all->gotoEnd(true);
-            applyPending(rangeOf(all));
-        }
-        m_cursor->gotoEnd(false);
+        finishPaste(wasEmpty);
     });
+}
+
+void SuiteSelection::pastePackage(const std::string &package)
+{
+    const bool wasEmpty = storyIsEmpty();
+    if (!m_cursor->isCollapsed())
+        m_cursor->setString(rtl::OUString());
+    suite_story::insertPackage(m_cursor, package);
+    finishPaste(wasEmpty);
+}
+
+void SuiteSelection::finishPaste(bool wasEmpty)
+{
+    if (wasEmpty && !m_pending.empty()) {
+        // The format chosen for the story covers what was pasted into it.
+        const uno::Reference<text::XTextCursor> all = m_text->createTextCursor();
+        all->gotoStart(false);
+        all->gotoEnd(true);
+        applyPending(rangeOf(all));
+    }
+    m_cursor->gotoEnd(false);
 }
 
 void SuiteSelection::TypeText(const std::string &text)

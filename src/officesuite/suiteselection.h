@@ -65,6 +65,8 @@ private:
     void
     applyPending(const com::sun::star::uno::Reference<com::sun::star::text::XTextRange> &range);
     void insertText(const std::string &text);
+    void pastePackage(const std::string &package);
+    void finishPaste(bool wasEmpty);
     bool storyIsEmpty() const;
     // Frames, pictures and drawings anchored in the story's text.
     std::vector<com::sun::star::uno::Reference<com::sun::star::text::XTextContent>>

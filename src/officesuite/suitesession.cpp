@@ -91,6 +91,14 @@ uno::Reference<frame::XDesktop2> SuiteSession::desktop(const std::string &fileNa
                                 [&] { return frame::Desktop::create(m_process->context()); });
 }
 
+uno::Reference<frame::XDesktop2> SuiteSession::runningDesktop()
+{
+    const std::lock_guard processLock(m_processMutex);
+    if (!m_process || !m_process->running())
+        throw AutomationError(AutomationErrors::ServerUnavailable, "LibreOffice is not running.");
+    return frame::Desktop::create(m_process->context());
+}
+
 void SuiteSession::end()
 {
     const std::lock_guard lock(m_startMutex);

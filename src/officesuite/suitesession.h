@@ -32,6 +32,9 @@ public:
     // of the document that needs it go into the message when LibreOffice is missing.
     com::sun::star::uno::Reference<com::sun::star::frame::XDesktop2>
     desktop(const std::string &fileName, DocumentFormat format);
+    // The desktop of the suite that runs now; throws when none runs (a document of it would
+    // be gone, so a new one must not be started behind its back).
+    com::sun::star::uno::Reference<com::sun::star::frame::XDesktop2> runningDesktop();
     // Changes with every start: a document opened by an earlier process is gone.
     long generation() const { return m_generation; }
 

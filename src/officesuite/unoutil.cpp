@@ -28,4 +28,24 @@ rtl::OUString fileUrl(const std::string &path)
     return url;
 }
 
+com::sun::star::beans::PropertyValue property(const char *name,
+                                              const com::sun::star::uno::Any &value)
+{
+    com::sun::star::beans::PropertyValue result;
+    result.Name = rtl::OUString::createFromAscii(name);
+    result.Value = value;
+    return result;
+}
+
+com::sun::star::uno::Sequence<com::sun::star::beans::PropertyValue>
+properties(std::initializer_list<com::sun::star::beans::PropertyValue> list)
+{
+    com::sun::star::uno::Sequence<com::sun::star::beans::PropertyValue> result(
+            sal_Int32(list.size()));
+    com::sun::star::beans::PropertyValue *out = result.getArray();
+    for (const com::sun::star::beans::PropertyValue &value : list)
+        *out++ = value;
+    return result;
+}
+
 } // namespace uno_util

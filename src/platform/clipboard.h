@@ -25,4 +25,8 @@ namespace ClipboardMime {
 // The engine's native payload: a whole header or footer story with its parts.
 inline constexpr const char *Story = "application/x-folioquill-story";
 inline constexpr const char *PlainText = "text/plain";
+// A whole Word package whose body holds the copied story: what the engine and the office
+// suite hand each other across formats, pictures, fields and formatting included.
+inline constexpr const char *DocxPackage
+        = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
 } // namespace ClipboardMime

@@ -74,6 +74,7 @@ private slots:
     void variantsReportWhatPagesShow();
     void selectingAVariantEditsTheStoryItsPagesShow_data();
     void selectingAVariantEditsTheStoryItsPagesShow();
+    void missingStoriesAreCreatedInTheFirstSection_data();
     void missingStoriesAreCreatedInTheFirstSection();
     void badIndexesThrow();
 };
@@ -146,24 +147,39 @@ void TestSections::selectingAVariantEditsTheStoryItsPagesShow()
     QCOMPARE(changedEntries(path("in.docx"), path("out.docx")), QStringList{part});
 }
 
+void TestSections::missingStoriesAreCreatedInTheFirstSection_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("sections");
+    QTest::addColumn<QString>("reference");
+    // Two sections, no footer anywhere: the second one's is the first one's, created there;
+    // the last section stays without properties of its own, so it keeps inheriting.
+    QTest::newRow("linked to the first section")
+            << "<w:p><w:pPr><w:sectPr/></w:pPr></w:p><w:p/>" << 2
+            << "<w:pPr><w:sectPr><w:footerReference w:type=\"default\"";
+    // One section without any properties: they are added at the body's end.
+    QTest::newRow("no section properties at all")
+            << "<w:p/>" << 1 << "<w:p/><w:sectPr><w:footerReference w:type=\"default\"";
+}
+
 void TestSections::missingStoriesAreCreatedInTheFirstSection()
 {
-    // Two sections, no footer anywhere: the second one's is the first one's, created there.
-    fixture::write(fixture::document("<w:p><w:pPr><w:sectPr/></w:pPr></w:p><w:p/>"),
-                   path("in.docx"));
-    const auto out = edited(path("in.docx"), [](WordDocument &document) {
-        QCOMPARE(document.Sections().Count(), 2);
-        QVERIFY(document.Sections().Item(2).Footers().Item(1).LinkToPrevious());
-        document.Sections().Item(2).Footers().Item(1).Range().Select();
+    QFETCH(QString, body);
+    QFETCH(int, sections);
+    QFETCH(QString, reference);
+    fixture::write(fixture::document(body.toStdString()), path("in.docx"));
+    const auto out = edited(path("in.docx"), [&](WordDocument &document) {
+        QCOMPARE(document.Sections().Count(), sections);
+        WordHeaderFooter &footer = document.Sections().Item(sections).Footers().Item(1);
+        QCOMPARE(footer.LinkToPrevious(), sections > 1);
+        footer.Range().Select();
         document.ActiveWindow().Selection().TypeText("Shared");
     });
     QCOMPARE(textOf(out, storyPartOf(out, "footer", "default")), std::string("Shared"));
-    const std::string body = out.at("word/document.xml");
-    QVERIFY2(body.find("<w:pPr><w:sectPr><w:footerReference w:type=\"default\"")
-                     != std::string::npos,
-             body.c_str());
-    // The last section stays without properties of its own, so it keeps inheriting.
-    QCOMPARE(body.find("footerReference", body.find("footerReference") + 1), std::string::npos);
+    const std::string document = out.at("word/document.xml");
+    QVERIFY2(document.find(reference.toStdString()) != std::string::npos, document.c_str());
+    QCOMPARE(document.find("footerReference", document.find("footerReference") + 1),
+             std::string::npos);
 }
 
 void TestSections::badIndexesThrow()

@@ -20,6 +20,7 @@ class TestStoryClip : public QObject
 
 private slots:
     void templateHeaderArrivesWithImageFieldTableHyperlinkAndStyle();
+    void headerCarriedAsAWordPackageKeepsEverything();
     void emptyTemplateHeaderEmptiesTheTarget();
     void plainTextFromAnotherProgramIsTyped();
     void pasteWithNothingUsableFails();
@@ -169,6 +170,46 @@ void TestStoryClip::templateHeaderArrivesWithImageFieldTableHyperlinkAndStyle()
     QVERIFY2(header.find(R"(<wp:docPr id="1")") == std::string::npos, header.c_str());
 }
 
+// The office suite takes and gives a story as a Word package whose body holds it; only
+// that form may be on the clipboard.
+void TestStoryClip::headerCarriedAsAWordPackageKeepsEverything()
+{
+    writeTemplate();
+    writeTarget();
+    EngineSession session;
+    copyHeader(session, path("template.docx"));
+    const std::optional<std::string> package = session.clipboard.data(ClipboardMime::DocxPackage);
+    QVERIFY(package);
+    fixture::writeFile(path("story.docx"), *package);
+    const auto story = fixture::read(path("story.docx"));
+    QVERIFY2(story.at("word/document.xml").find("<w:body>") != std::string::npos,
+             story.at("word/document.xml").c_str());
+    QVERIFY(story.count("word/styles.xml"));
+
+    session.clipboard.setData({{ClipboardMime::DocxPackage, *package}});
+    pasteInto(session, path("target.docx"), 9, path("out.docx"));
+    const auto out = fixture::read(path("out.docx"));
+    const std::string header = out.at("word/header1.xml");
+    QVERIFY2(header.find("Old header") == std::string::npos, header.c_str());
+    QVERIFY(header.find(R"(<w:fldSimple w:instr=" PAGE ">)") != std::string::npos);
+    QVERIFY(header.find(R"(<w:instrText xml:space="preserve"> PAGE </w:instrText>)")
+            != std::string::npos);
+    QVERIFY(header.find("<w:tbl>") != std::string::npos);
+    QVERIFY(header.find("<w:sectPr") == std::string::npos);
+    QVERIFY(header.find(R"(<w:pStyle w:val="LogoLine"/>)") != std::string::npos);
+    QVERIFY(out.at("word/styles.xml").find(R"(w:styleId="LogoLine")") != std::string::npos);
+    opc::Relationships rels;
+    rels.parse(out.at("word/_rels/header1.xml.rels"));
+    QCOMPARE(int(rels.all().size()), 2);
+    for (const auto &rel : rels.all()) {
+        QVERIFY2(header.find("\"" + rel.id + "\"") != std::string::npos, rel.id.c_str());
+        if (rel.external)
+            QCOMPARE(rel.target, std::string("https://maker.example/"));
+        else
+            QCOMPARE(out.at(opc::resolveTarget("word/header1.xml", rel.target)), fixture::png());
+    }
+}
+
 void TestStoryClip::emptyTemplateHeaderEmptiesTheTarget()
 {
     auto entries = fixture::document("<w:p/><w:sectPr></w:sectPr>");
@@ -215,6 +256,10 @@ void TestStoryClip::pasteWithNothingUsableFails()
         }
     });
     QVERIFY(failed);
+    session.clipboard.setData({{ClipboardMime::DocxPackage, "not a package"}});
+    QVERIFY_THROWS_EXCEPTION(AutomationError,
+                             session.editStory(path("target.docx"), 9, path("out.docx"),
+                                               [](WordSelection &s) { s.Paste(); }));
     session.clipboard.setData({});
     QVERIFY_THROWS_EXCEPTION(AutomationError,
                              session.editStory(path("target.docx"), 9, path("out.docx"),

@@ -1,12 +1,14 @@
 #include "editingframe.h"
 #include "engine.h"
+#include "legacyreader.h"
 #include "memoryclipboard.h"
 #include "officesuite.h"
+#include "otherreaders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,75 +22,14 @@ class TestLegacy : public QObject
     QTemporaryDir m_dir;
     MemoryClipboard m_clipboard;
     std::unique_ptr<OfficeSuiteAutomation> m_automation;
-    QMap<QString, QString> m_failures; // operation + name: why the edit failed
-
-    struct Reading
-    {
-        QString firstPageHeader;
-        QString firstPageFooter;
-        bool headerHasPicture = false;
-        QString body;
-    };
+    std::unique_ptr<LegacyReader> m_reader;
+    QMap<QString, QString> m_failures; // output: why the edit failed
 
     static QString fixture(const QString &name)
     {
+        if (name.startsWith("libreoffice-"))
+            return QStringLiteral(FOLIOQUILL_DOCX_FIXTURES "/") + name;
         return QStringLiteral(FOLIOQUILL_LEGACY_FIXTURES "/") + name;
-    }
-
-    static QString visibleText(QString xml)
-    {
-        xml.remove(
-                QRegularExpression(QStringLiteral("<office:binary-data>.*?</office:binary-data>"),
-                                   QRegularExpression::DotMatchesEverythingOption));
-        xml.replace(QRegularExpression(QStringLiteral("</text:p>|<text:s/>")), QStringLiteral(" "));
-        xml.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-        return xml.simplified();
-    }
-
-    // The fresh reader: one LibreOffice process converts every given document to flat
-    // OpenDocument into folder.
-    bool convertAll(const QStringList &documents, const QString &folder)
-    {
-        QDir().mkpath(folder);
-        QProcess soffice;
-        soffice.start(QStringLiteral("soffice"),
-                      QStringList{QStringLiteral("-env:UserInstallation=file://")
-                                          + m_dir.filePath("reader"),
-                                  "--headless", "--norestore", "--convert-to", "fodt", "--outdir",
-                                  folder}
-                              + documents);
-        return soffice.waitForFinished(240000) && soffice.exitCode() == 0;
-    }
-
-    // In the flat export the first page's header is the master page's header-first when it
-    // has one, else its header.
-    static Reading readBack(const QString &folder, const QString &document)
-    {
-        QFile file(folder + "/" + QFileInfo(document).completeBaseName() + ".fodt");
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QString xml = QString::fromUtf8(file.readAll());
-        Reading reading;
-        const auto story = [&xml](const char *name, const char *first) -> QString {
-            const auto take = [&xml](const QString &tag) -> std::optional<QString> {
-                const QRegularExpression element("<style:" + tag + ">(.*?)</style:" + tag + ">",
-                                                 QRegularExpression::DotMatchesEverythingOption);
-                const QRegularExpressionMatch match = element.match(xml);
-                if (!match.hasMatch())
-                    return std::nullopt;
-                return match.captured(1);
-            };
-            if (const auto found = take(first))
-                return *found;
-            return take(name).value_or(QString());
-        };
-        const QString header = story("header", "header-first");
-        reading.headerHasPicture = header.contains(QStringLiteral("<draw:image"));
-        reading.firstPageHeader = visibleText(header);
-        reading.firstPageFooter = visibleText(story("footer", "footer-first"));
-        const qsizetype bodyStart = xml.indexOf(QStringLiteral("<office:text"));
-        reading.body = visibleText(xml.mid(bodyStart, xml.indexOf("</office:text>") - bodyStart));
-        return reading;
     }
 
     static QStringList fixtures()
@@ -98,21 +39,32 @@ class TestLegacy : public QObject
                 "open-document.odt",           "table-picture.doc"};
     }
 
-    static QStringList operations() { return {"append", "replace", "template"}; }
+    // The templates' headers hold a picture and a page number field; the docx template's
+    // also bold red text in a centred paragraph.
+    static QStringList operations() { return {"append", "replace", "template", "docx-template"}; }
+
+    // Word packages given a legacy template's header (the same formatted header, saved by
+    // the suite in its binary format).
+    static QStringList wordPackages()
+    {
+        return {"header-footer-firstpage.docx", "libreoffice-header.docx"};
+    }
 
     QString outputOf(const QString &operation, const QString &name) const
     {
         return m_dir.filePath("out/" + operation + "-" + name);
     }
 
-    // Edits as a run does; the template's header comes from a binary document with a
-    // picture and a page number field.
+    // Edits as a run does.
     void edit(const QString &operation, const QString &name)
     {
         const std::string in = fixture(name).toStdString();
         const std::string out = outputOf(operation, name).toStdString();
-        if (operation == "template") {
-            copyHeaderToClipboard(*m_automation, fixture("header-template.doc").toStdString());
+        if (operation.endsWith("template")) {
+            const QString source = operation == "template" ? "header-template.doc"
+                    : operation == "docx-template"         ? "styled-template.docx"
+                                                           : "styled-template.doc";
+            copyHeaderToClipboard(*m_automation, fixture(source).toStdString());
             pasteHeaderFromClipboard(*m_automation, in, out);
         } else if (operation == "replace") {
             runEditingFrame(*m_automation, in, out, WordConstants::wdSeekCurrentPageFooter,
@@ -134,22 +86,44 @@ class TestLegacy : public QObject
         }
     }
 
-    static QByteArray magic(const QString &path, int length)
+    void tryEdit(const QString &operation, const QString &name, QStringList &outputs)
     {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.read(length) : QByteArray();
+        try {
+            edit(operation, name);
+        } catch (const AutomationError &error) {
+            m_failures[outputOf(operation, name)] = QString::fromStdString(error.description());
+        }
+        outputs << outputOf(operation, name);
     }
 
-    static bool ofFormat(const QString &path)
+    // The formatted template header as a fresh LibreOffice shows it.
+    static void verifyStyledHeader(const LegacyReading &reading)
     {
-        const QString extension = QFileInfo(path).suffix();
-        if (extension == "doc" || extension == "dot")
-            return magic(path, 8) == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-        if (extension == "rtf")
-            return magic(path, 5) == "{\\rtf";
-        if (extension == "odt")
-            return magic(path, 80).contains("mimetypeapplication/vnd.oasis.opendocument.text");
-        return false;
+        QVERIFY2(reading.firstPageHeader.startsWith("Styled template header, page"),
+                 qPrintable(reading.firstPageHeader));
+        QVERIFY(reading.headerHasPicture);
+        QVERIFY2(reading.headerHasPageNumber, qPrintable(reading.headerXml));
+        const QString span = LegacyReader::spanStyleOf(reading.headerXml, "Styled template header");
+        const QString character = LegacyReader::styleDefinition(reading.xml, span);
+        QVERIFY2(character.contains(R"(fo:font-weight="bold")"), qPrintable(reading.headerXml));
+        QVERIFY2(character.contains(R"(fo:color="#c00000")"), qPrintable(character));
+        const QString paragraph = LegacyReader::paragraphStyleOf(reading.headerXml, "Styled");
+        QVERIFY2(LegacyReader::styleDefinition(reading.xml, paragraph)
+                         .contains(R"(fo:text-align="center")"),
+                 qPrintable(paragraph + ": "
+                            + LegacyReader::styleDefinition(reading.xml, paragraph)));
+    }
+
+    void verifyWritten(const QString &output)
+    {
+        QVERIFY2(!m_failures.contains(output), qPrintable(m_failures.value(output)));
+        QVERIFY2(LegacyReader::ofFormat(output), qPrintable(output + " lost its format"));
+    }
+
+    static QByteArray contentOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private slots:
@@ -159,6 +133,7 @@ private slots:
             QSKIP("built without the LibreOffice SDK");
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir().mkpath(m_dir.filePath("out")));
+        m_reader = std::make_unique<LegacyReader>(m_dir.filePath("reader"));
         m_automation = std::make_unique<OfficeSuiteAutomation>(createEngineAutomation(m_clipboard),
                                                                m_clipboard);
         // Every edit first, then one reader process for all inputs and outputs.
@@ -166,18 +141,19 @@ private slots:
         QStringList outputs;
         for (const QString &name : fixtures()) {
             inputs << fixture(name);
-            for (const QString &operation : operations()) {
-                try {
-                    edit(operation, name);
-                } catch (const AutomationError &error) {
-                    m_failures[operation + name] = QString::fromStdString(error.description());
-                }
-                outputs << outputOf(operation, name);
-            }
+            for (const QString &operation : operations())
+                tryEdit(operation, name, outputs);
         }
+        for (const QString &name : wordPackages())
+            tryEdit("legacy-template", name, outputs);
         QCOMPARE(m_automation->suiteStarts(), 1);
-        QVERIFY(convertAll(inputs, m_dir.filePath("before")));
-        QVERIFY(convertAll(outputs, m_dir.filePath("after")));
+        QVERIFY(m_reader->convertAll(inputs, m_dir.filePath("before")));
+        // Apart: a package may share its base name with a legacy fixture.
+        QStringList packages;
+        for (const QString &name : wordPackages())
+            packages << fixture(name);
+        QVERIFY(m_reader->convertAll(packages, m_dir.filePath("before-packages")));
+        QVERIFY(m_reader->convertAll(outputs, m_dir.filePath("after")));
     }
 
     void cleanupTestCase()
@@ -200,17 +176,20 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, operation);
-        QVERIFY2(!m_failures.contains(operation + name), qPrintable(m_failures[operation + name]));
         const QString output = outputOf(operation, name);
-        QVERIFY2(ofFormat(output), qPrintable(output + " lost its format"));
-        const Reading before = readBack(m_dir.filePath("before"), fixture(name));
-        const Reading after = readBack(m_dir.filePath("after"), output);
+        verifyWritten(output);
+        const LegacyReading before = LegacyReader::read(m_dir.filePath("before"), fixture(name));
+        const LegacyReading after = LegacyReader::read(m_dir.filePath("after"), output);
         QVERIFY(!before.body.isEmpty());
         QCOMPARE(after.body, before.body);
-        if (operation == "template") {
+        if (operation == "docx-template") {
+            verifyStyledHeader(after);
+            QCOMPARE(after.firstPageFooter, before.firstPageFooter);
+        } else if (operation == "template") {
             QVERIFY2(after.firstPageHeader.startsWith("Brindlecote template header, page"),
                      qPrintable(after.firstPageHeader));
             QVERIFY(after.headerHasPicture);
+            QVERIFY(after.headerHasPageNumber);
             QCOMPARE(after.firstPageFooter, before.firstPageFooter);
         } else if (operation == "replace") {
             QCOMPARE(after.firstPageFooter, QStringLiteral("Replaced footer second line"));
@@ -254,11 +233,105 @@ private slots:
         QCOMPARE(measured, long(length));
     }
 
+    void legacyTemplateIntoWordPackage_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : wordPackages())
+            QTest::addRow("%s", qPrintable(name)) << name;
+    }
+
+    // The engine edits the package; the header comes from the suite as the body of a
+    // Word package of its own.
+    void legacyTemplateIntoWordPackage()
+    {
+        QFETCH(QString, name);
+        const QString output = outputOf("legacy-template", name);
+        verifyWritten(output);
+        const LegacyReading before
+                = LegacyReader::read(m_dir.filePath("before-packages"), fixture(name));
+        const LegacyReading after = LegacyReader::read(m_dir.filePath("after"), output);
+        QVERIFY(!before.body.isEmpty());
+        QCOMPARE(after.body, before.body);
+        QCOMPARE(after.firstPageFooter, before.firstPageFooter);
+        verifyStyledHeader(after);
+        if (QTest::currentTestFailed())
+            return;
+
+        QString error;
+        const QJsonObject reading = readWithPythonDocx(output, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QJsonObject header
+                = reading[reading["first_page_distinct"].toBool() ? "first_page_header" : "header"]
+                          .toObject();
+        QCOMPARE(header["images"].toArray(), QJsonArray{"image/png"});
+        const QJsonArray paragraphs = header["paragraphs"].toArray();
+        QVERIFY(!paragraphs.isEmpty());
+        const QJsonObject first = paragraphs[0].toObject();
+        QVERIFY2(first["text"].toString().contains("Styled template header, page"),
+                 qPrintable(first["text"].toString()));
+        QCOMPARE(first["alignment"].toInt(-1), 1);
+        bool boldRed = false;
+        for (const QJsonValue run : first["runs"].toArray())
+            boldRed = boldRed
+                    || (run["text"].toString().contains("Styled template header")
+                        && run["bold"].toBool() && run["color"].toString() == "C00000");
+        QVERIFY2(boldRed, qPrintable(QJsonDocument(first).toJson()));
+    }
+
+    void frameStep_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("header");
+        // Word frames (positioned paragraphs) in a binary document, in the body and the
+        // header.
+        QTest::newRow("binary")
+                << "frames.doc"
+                << "Body before the frame. Text inside the body frame. Body after the frame."
+                << "Text inside the header frame. Header beside the frame.";
+        QTest::newRow("opendocument")
+                << "frame-protected.odt"
+                << "Body before the frame. Text inside the frame. Body after the frame."
+                << "";
+    }
+
+    // As for a Word package: a frame of the main text goes and its text stays where it
+    // stood, as a paragraph of its own; a frame in the header belongs to the header and
+    // stays.
+    void frameStep()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, body);
+        QFETCH(QString, header);
+        const QString output = m_dir.filePath("frames/" + name);
+        QVERIFY(QDir().mkpath(m_dir.filePath("frames")));
+        {
+            const std::unique_ptr<WordApplication> application = m_automation->createApplication();
+            WordDocument &document = application->Documents().Open(fixture(name).toStdString());
+            QCOMPARE(document.Frames().Count(), 1);
+            WordFrame &frame = document.Frames().Item(1);
+            QVERIFY(!frame.Range().Information(WordConstants::wdWithInTable));
+            frame.Delete();
+            QCOMPARE(document.Frames().Count(), 0);
+            document.SaveAs(output.toStdString());
+            application->Quit();
+        }
+        QVERIFY(LegacyReader::ofFormat(output));
+        const QString folder = m_dir.filePath("frames/after-" + QFileInfo(name).suffix());
+        QVERIFY(m_reader->convertAll({output}, folder));
+        const LegacyReading after = LegacyReader::read(folder, output);
+        QCOMPARE(after.body, body);
+        const qsizetype bodyStart = after.xml.indexOf(QStringLiteral("<office:text"));
+        QVERIFY(!after.xml.mid(bodyStart).contains(QStringLiteral("<draw:frame")));
+        QCOMPARE(after.firstPageHeader, header);
+        QCOMPARE(after.headerXml.contains(QStringLiteral("<draw:text-box")), !header.isEmpty());
+    }
+
     void encryptedDocumentIsRefusedUnchanged()
     {
         const QString input = m_dir.filePath("encrypted.doc");
         QVERIFY(QFile::copy(fixture("encrypted.doc"), input));
-        const QByteArray original = magic(input, 1 << 20);
+        const QByteArray original = contentOf(input);
         try {
             typeIntoStory(*m_automation, input.toStdString(), input.toStdString(),
                           WordConstants::wdSeekCurrentPageHeader, {}, "never");
@@ -268,7 +341,7 @@ private slots:
                              .contains("encrypted.doc is encrypted"),
                      error.what());
         }
-        QCOMPARE(magic(input, 1 << 20), original);
+        QCOMPARE(contentOf(input), original);
     }
 };
 

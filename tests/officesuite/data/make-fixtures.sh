@@ -17,6 +17,12 @@ convert open-document odt writer8
 convert table-picture doc "MS Word 97"
 convert header-template doc "MS Word 97"
 convert frame-protected odt writer8
+convert frames doc "MS Word 97"
+# Templates of both kinds with the same formatted header (picture, page number), and a
+# Word package to paste a legacy template into.
+convert styled-template doc "MS Word 97"
+convert styled-template docx "MS Word 2007 XML"
+convert header-footer-firstpage docx "MS Word 2007 XML"
 # Password to open "quill": stored through the Python bridge (python3-uno).
 pipe=folioquill-fixtures-$$
 soffice -env:UserInstallation=file://"$profile" --headless --norestore \
