@@ -155,11 +155,14 @@ bool gatherDocuments(const BatchCommand &command, Dialogs &dialogs, QStringList 
 
 // A worker of a parallel run: its own engine instance factory and clipboard, so nothing
 // of one document's run reaches another's.
-// The batch command's options already say what to do: it asks nothing.
-BatchEnvironment commandEnvironment()
+// The batch command's options already say what to do: it asks nothing. A dry run writes
+// nothing, not even the second name that would let it take a header back.
+BatchEnvironment commandEnvironment(bool dryRun)
 {
     BatchEnvironment environment;
     environment.askUser = false;
+    if (dryRun)
+        environment.keepFile = [](const QString &) { return std::unique_ptr<RestorePoint>(); };
     return environment;
 }
 
@@ -172,6 +175,7 @@ public:
         : m_automation(dryRunLog ? std::make_unique<DryRunAutomation>(makeAutomation(m_clipboard),
                                                                       *dryRunLog)
                                  : makeAutomation(m_clipboard))
+        , m_dryRun(dryRunLog != nullptr)
         , m_headerFormat(header)
         , m_footerFormat(footer)
     {
@@ -181,13 +185,15 @@ public:
     {
         RunMessages messages(dialogs);
         Word1 word1(*m_automation, m_clipboard, messages, m_headerFormat, m_footerFormat);
-        BatchRun batch(*m_automation, word1, m_clipboard, messages, view, commandEnvironment());
+        BatchRun batch(*m_automation, word1, m_clipboard, messages, view,
+                       commandEnvironment(m_dryRun));
         return batch.run(job);
     }
 
 private:
     MemoryClipboard m_clipboard;
     std::unique_ptr<WordAutomation> m_automation;
+    bool m_dryRun;
     FixedTextFormat m_headerFormat;
     FixedTextFormat m_footerFormat;
 };
@@ -263,11 +269,12 @@ int RunBatchCommand(const BatchCommand &command, WordAutomation &automation, Cli
                                                   options.textFormat(Story::Footer), dryRun);
         };
         result = RunInParallel(TakeRunJob(options, list), command.jobs, makeWorker, reporter, view,
-                               commandEnvironment());
+                               commandEnvironment(dryRun != nullptr));
     } else {
         RunMessages messages(reporter);
         Word1 word1(runAutomation, clipboard, messages, headerFormat, footerFormat);
-        BatchRun batch(runAutomation, word1, clipboard, messages, view, commandEnvironment());
+        BatchRun batch(runAutomation, word1, clipboard, messages, view,
+                       commandEnvironment(dryRun != nullptr));
         result = batch.PushButton9_Click(options, list);
     }
 

@@ -303,6 +303,10 @@ DocumentResult BatchRun::processDocument(ReportingProcedure &procedure, const Ru
     }
     EditOutcome header;
     EditOutcome footer;
+    const bool bothStories
+            = job.header.source != StorySource::None && job.footer.source != StorySource::None;
+    const std::unique_ptr<RestorePoint> before
+            = bothStories ? m_environment.keepFile(outputPath) : nullptr;
     procedure.step(
             134, [&] { header = runStep(job, Story::Header, sourcePath, sourcePath, outputPath); });
     // The header step has reported the document and written nothing; the footer step would
@@ -328,6 +332,10 @@ DocumentResult BatchRun::processDocument(ReportingProcedure &procedure, const Ru
         procedure.step(138, [&] {
             footer = runStep(job, Story::Footer, footerSource, sourcePath, outputPath);
         });
+    // The footer step refused the document (damaged, too large) after the header step wrote
+    // it: the header alone is taken back, so the document is as it was before the run.
+    if (before && header.saved && footer.abandoned)
+        before->restore();
     bool anyOpened = false;
     bool allSucceeded = true;
     for (const auto &[story, outcome] :

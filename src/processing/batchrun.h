@@ -6,6 +6,7 @@
 #include "filelocks.h"
 #include "filesystem.h"
 #include "localfilelocks.h"
+#include "localrestorepoint.h"
 #include "outputfolder.h"
 #include "paths.h"
 #include "runjob.h"
@@ -59,6 +60,9 @@ struct BatchEnvironment
     // another run never reads or replaces them meanwhile.
     std::function<std::unique_ptr<FileLocks>()> makeFileLocks
             = [] { return std::make_unique<LocalFileLocks>(); };
+    // Keeps what a path holds before a document's header step, so that a footer step that
+    // refuses the document can put it back: a document is written whole or not at all.
+    std::function<std::unique_ptr<RestorePoint>(const QString &)> keepFile = KeepFile;
     // How long a document that another run holds is waited for before it is reported, and
     // the pause between two tries.
     float lockWaitSeconds = 5.0f;

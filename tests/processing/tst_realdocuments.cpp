@@ -311,6 +311,9 @@ private slots:
         QTest::newRow("styles, template") << packaged(badStyles) << tpl << true << none << styles;
         QTest::newRow("footer part, footer only")
                 << packaged(badFooter) << none << false << text << footer;
+        // The header step writes; the footer step then refuses: the header is taken back.
+        QTest::newRow("footer part, header and footer")
+                << packaged(badFooter) << text << false << text << footer;
         QTest::newRow("directory lies about a size")
                 << lyingDirectory << text << false << text << sizes;
         QTest::newRow("both headers lie about a size")
