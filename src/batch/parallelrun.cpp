@@ -60,18 +60,20 @@ struct Outcome
 };
 
 // Where each document's result goes, named once for the whole run in list order, so no
-// result replaces one written earlier in the run.
+// result replaces one written earlier in the run or another listed document.
 QStringList plannedOutputs(const RunJob &job, const BatchEnvironment &environment)
 {
     QStringList outputs;
     OutputNames names(environment.pathStyle);
+    if (!job.overwrite)
+        names.keepDocuments(job.documents, environment.fileIdentity);
     for (const QString &source : job.documents) {
         const QString own = job.overwrite
                 ? NormalizePath(source, environment.pathStyle)
                 : NormalizePath(job.outputFolder + pathSeparator(environment.pathStyle)
                                         + FileNameOf(source, environment.pathStyle),
                                 environment.pathStyle);
-        outputs.append(job.overwrite ? own : names.claim(own));
+        outputs.append(job.overwrite ? own : names.claim(own, source).path);
     }
     return outputs;
 }

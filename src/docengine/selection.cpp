@@ -9,6 +9,7 @@
 #include "storyblocks.h"
 #include "storyclip.h"
 #include "storydocument.h"
+#include "storylength.h"
 #include "wordpackage.h"
 
 namespace {
@@ -88,6 +89,12 @@ void EngineSelection::EndKey(int unit)
     m_formattingCleared = false;
     m_caret.paragraph = storyblocks::lastParagraph(m_story.root, names);
     m_caret.after = m_caret.paragraph ? m_caret.paragraph.last_child() : pugi::xml_node();
+}
+
+long EngineSelection::StoryLength()
+{
+    requireStory();
+    return storyLength(m_story.root, namesOf(m_story));
 }
 
 void EngineSelection::WholeStory()

@@ -37,6 +37,7 @@ public:
     WordFont &Font() override { return *this; }
     WordParagraphFormat &ParagraphFormat() override { return *this; }
     WordFields &Fields() override { return *this; }
+    long StoryLength() override;
 
     void setName(const std::string &name) override;
     void setSize(const std::string &points) override;

@@ -17,6 +17,7 @@
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/style/NumberingType.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
 #include <com/sun/star/text/FilenameDisplayFormat.hpp>
 #include <com/sun/star/text/PageNumberType.hpp>
@@ -71,6 +72,28 @@ bool sameText(const uno::Reference<text::XText> &a, const uno::Reference<text::X
 {
     return uno::Reference<uno::XInterface>(a, uno::UNO_QUERY)
             == uno::Reference<uno::XInterface>(b, uno::UNO_QUERY);
+}
+
+// Each paragraph's text and its mark; a table's cells as texts of their own, with one end
+// mark per row.
+long textLength(const uno::Reference<text::XText> &text)
+{
+    long length = 0;
+    const uno::Reference<container::XEnumerationAccess> blocks(text, uno::UNO_QUERY_THROW);
+    const uno::Reference<container::XEnumeration> each = blocks->createEnumeration();
+    while (each->hasMoreElements()) {
+        const uno::Any block = each->nextElement();
+        if (const uno::Reference<text::XTextTable> table(block, uno::UNO_QUERY); table.is()) {
+            for (const rtl::OUString &name : table->getCellNames())
+                length += textLength(uno::Reference<text::XText>(table->getCellByName(name),
+                                                                 uno::UNO_QUERY_THROW));
+            length += table->getRows()->getCount();
+            continue;
+        }
+        const uno::Reference<text::XTextRange> paragraph(block, uno::UNO_QUERY_THROW);
+        length += paragraph->getString().getLength() + 1;
+    }
+    return length;
 }
 
 } // namespace
@@ -154,6 +177,18 @@ void SuiteSelection::clearStory()
     for (const auto &table : tables)
         m_text->removeTextContent(table);
 
+    for (const auto &content : shapesInStory())
+        m_text->removeTextContent(content);
+
+    m_cursor->gotoStart(false);
+    m_cursor->gotoEnd(true);
+    m_cursor->setString(rtl::OUString());
+    m_cursor->gotoStart(false);
+    m_wholeStory = false;
+}
+
+std::vector<uno::Reference<text::XTextContent>> SuiteSelection::shapesInStory() const
+{
     std::vector<uno::Reference<text::XTextContent>> anchored;
     const uno::Reference<drawing::XDrawPageSupplier> pages(m_document.model(),
                                                            uno::UNO_QUERY_THROW);
@@ -171,14 +206,7 @@ void SuiteSelection::clearStory()
         if (anchor.is() && sameText(anchor->getText(), m_text))
             anchored.push_back(shape);
     }
-    for (const auto &content : anchored)
-        m_text->removeTextContent(content);
-
-    m_cursor->gotoStart(false);
-    m_cursor->gotoEnd(true);
-    m_cursor->setString(rtl::OUString());
-    m_cursor->gotoStart(false);
-    m_wholeStory = false;
+    return anchored;
 }
 
 void SuiteSelection::ClearFormatting()
@@ -204,6 +232,12 @@ bool SuiteSelection::storyIsEmpty() const
         ++count;
     }
     return count <= 1;
+}
+
+long SuiteSelection::StoryLength()
+{
+    return call("count the story's characters",
+                [&] { return textLength(m_text) + long(shapesInStory().size()); });
 }
 
 void SuiteSelection::selectInView(const uno::Reference<text::XTextRange> &range)

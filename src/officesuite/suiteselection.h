@@ -3,6 +3,7 @@
 #include "wordautomation.h"
 
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/uno/Any.hxx>
 
@@ -36,6 +37,9 @@ public:
     WordFont &Font() override;
     WordParagraphFormat &ParagraphFormat() override;
     WordFields &Fields() override;
+    // Text, paragraph marks and ends of table rows as the automation model counts them,
+    // and one for each shape anchored in the story.
+    long StoryLength() override;
 
     void setName(const std::string &name) override;
     void setSize(const std::string &points) override;
@@ -64,6 +68,9 @@ private:
     void pastePackage(const std::string &package);
     void finishPaste(bool wasEmpty);
     bool storyIsEmpty() const;
+    // Frames, pictures and drawings anchored in the story's text.
+    std::vector<com::sun::star::uno::Reference<com::sun::star::text::XTextContent>>
+    shapesInStory() const;
     void
     selectInView(const com::sun::star::uno::Reference<com::sun::star::text::XTextRange> &range);
 

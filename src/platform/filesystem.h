@@ -102,3 +102,7 @@ inline bool IsDirectory(const FileSystem &fileSystem, const QString &path) noexc
 // The same two answers for the local file system.
 bool FileExists(const QString &path) noexcept;
 bool IsDirectory(const QString &path) noexcept;
+// Names the file the path leads to on the local file system: the same text for every path
+// of one file (through links, or spelled differently), a different one for another file,
+// empty when nothing is there.
+QString FileIdentity(const QString &path) noexcept;

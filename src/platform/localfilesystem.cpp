@@ -197,3 +197,16 @@ bool IsDirectory(const QString &path) noexcept
 {
     return IsDirectory(LocalFileSystem(), path);
 }
+
+QString FileIdentity(const QString &path) noexcept
+{
+    try {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat status;
+        if (native.isEmpty() || stat(native.constData(), &status) != 0)
+            return {};
+        return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+    } catch (...) {
+        return {};
+    }
+}

@@ -169,6 +169,9 @@ public:
     virtual WordFont &Font() = 0;
     virtual WordParagraphFormat &ParagraphFormat() = 0;
     virtual WordFields &Fields() = 0;
+    // Characters in the story the selection is in, its final paragraph mark included: 1
+    // for an empty story.
+    virtual long StoryLength() = 0;
 };
 
 class WordView

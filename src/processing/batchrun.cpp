@@ -77,6 +77,8 @@ BatchResult BatchRun::runJob(ReportingProcedure &procedure, const RunJob &job)
     result.started = true;
     QString longNames;
     OutputNames names(m_environment.pathStyle);
+    if (!job.overwrite && job.outputPaths.isEmpty())
+        names.keepDocuments(job.documents, m_environment.fileIdentity);
     const int count = int(job.documents.size());
     result.documents = count;
     RunReport &report = result.report;
@@ -145,8 +147,10 @@ DocumentReport BatchRun::processEntry(ReportingProcedure &procedure, const RunJo
         document.output = job.outputPaths.at(index - 1);
         document.renamed = document.output != outputPath;
     } else if (!job.overwrite) {
-        document.output = names.claim(outputPath);
+        const OutputClaim claimed = names.claim(outputPath, document.source);
+        document.output = claimed.path;
         document.renamed = document.output != outputPath;
+        document.besideListedDocument = claimed.clash == NameClash::ListedDocument;
     } else {
         document.output = outputPath;
     }
@@ -155,8 +159,11 @@ DocumentReport BatchRun::processEntry(ReportingProcedure &procedure, const RunJo
     document.messages = m_messages.endDocument();
     if (document.renamed)
         document.messages.prepend(
-                QStringLiteral("%1 was already written by this run, so this "
-                               "result is %2.")
+                (document.besideListedDocument
+                         ? QStringLiteral("%1 in the output folder is a listed document, which "
+                                          "is not replaced, so this result is %2.")
+                         : QStringLiteral("%1 was already written by this run, so this "
+                                          "result is %2."))
                         .arg(FileNameOf(outputPath, m_environment.pathStyle),
                              FileNameOf(document.output, m_environment.pathStyle)));
     procedure.step(142, [&] { m_view.setBusyPointer(true); });

@@ -44,6 +44,10 @@ struct BatchEnvironment
             = [](const QString &path) { return FileExists(path); };
     std::function<bool(const QString &)> isDirectory
             = [](const QString &path) { return IsDirectory(path); };
+    // The same text for every path of one file, empty when none is there: tells the listed
+    // documents that a result must not replace.
+    std::function<QString(const QString &)> fileIdentity
+            = [](const QString &path) { return FileIdentity(path); };
     // Creates a folder with its missing parents; the empty text, or why it failed.
     std::function<QString(const QString &)> createFolder = CreateFolder;
     // The canonical path of an existing file or folder, every link resolved; empty when it
@@ -74,10 +78,11 @@ struct BatchEnvironment
 // The run reads only the job it took, so changes the user makes meanwhile wait for the next
 // run. Failures are reported and the run goes on with the next statement, so one failing
 // document does not end the run. A result never replaces one written earlier in the same
-// run. Each document's files are locked while it is processed: one that another run holds
-// is waited for a moment, then reported and left as it is. A second start while a run is
-// going on (from an event handled during it) returns at once; Stop ends the run after the
-// current document.
+// run, nor a listed document other than its own (an output folder that holds listed
+// documents): it gets a numbered name instead. Each document's files are locked while it is
+// processed: one that another run holds is waited for a moment, then reported and left as
+// it is. A second start while a run is going on (from an event handled during it) returns at
+// once; Stop ends the run after the current document.
 class BatchRun
 {
 public:

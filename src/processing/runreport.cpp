@@ -63,10 +63,19 @@ QString RunReport::summary() const
                     .arg(count(DocumentResult::Failed));
     if (const int left = count(DocumentResult::NotProcessed); left > 0)
         text += QStringLiteral("Not processed after Stop: %1\n").arg(left);
-    if (const int renamed = renamedCount(); renamed > 0)
+    const int besideListed
+            = int(std::count_if(documents.begin(), documents.end(), [](const DocumentReport &d) {
+                  return d.renamed && d.besideListedDocument;
+              }));
+    if (const int renamed = renamedCount() - besideListed; renamed > 0)
         text += QStringLiteral("%1 written under a numbered name such as \"a (2).docx\": an "
                                "earlier document of this run had the same file name.\n")
                         .arg(renamed);
+    if (besideListed > 0)
+        text += QStringLiteral("%1 written under a numbered name such as \"a (2).docx\": the "
+                               "output folder holds a listed document of the same name, which "
+                               "is not replaced.\n")
+                        .arg(besideListed);
     return text;
 }
 

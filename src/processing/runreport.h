@@ -19,6 +19,8 @@ struct DocumentReport
     DocumentResult result = DocumentResult::NotProcessed;
     bool renamed = false; // the output got a numbered name: an earlier result had the name
     QStringList messages; // what the run said about it, in order
+    // Renamed because its own name is that of another listed document, which stays.
+    bool besideListedDocument = false;
 };
 
 // The outcome of a run, document by document, for the closing summary and a report the

@@ -87,17 +87,20 @@ EditOutcome Word1::addText(Story story, const StoryJob &job, const QString &path
                            const QString &outputPath)
 {
     FixedTextFormat format(job.format);
-    // A line break typed first ends the existing last paragraph; cleared stories have none.
-    const bool newParagraph = job.startOnNewLine && !job.clearFirst;
-    const QString text = newParagraph ? QStringLiteral("\r") + job.text : job.text;
-    return typeText(story, job.clearFirst, format, pathToOpen, text, outputPath, job.scope);
+    // Cleared stories have no text to start a new line after.
+    const bool newLine = job.startOnNewLine && !job.clearFirst;
+    return typeText(story, job.clearFirst, format, pathToOpen, job.text, outputPath, job.scope,
+                    newLine);
 }
 
 EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &format,
                             const QString &pathToOpen, const QString &text,
-                            const QString &outputPath, StoryScope scope)
+                            const QString &outputPath, StoryScope scope, bool newLine)
 {
     std::vector<Statement> statements;
+    // Set when the story has text: a line break typed first then ends its last paragraph.
+    // An empty story would only gain an empty first line.
+    bool breakFirst = false;
     if (clearFirst) {
         statements.push_back({[](WordDocument &d) { selectionOf(d).WholeStory(); }, Essential});
         statements.push_back({[](WordDocument &d) { selectionOf(d).TypeBackspace(); }, Essential});
@@ -106,6 +109,11 @@ EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &form
         statements.push_back(
                 {[](WordDocument &d) { selectionOf(d).EndKey(WordConstants::wdStory); },
                  Essential});
+        if (newLine)
+            statements.push_back({[&breakFirst](WordDocument &d) {
+                                      breakFirst = selectionOf(d).StoryLength() > 1;
+                                  },
+                                  Essential});
     }
     for (Statement &statement : formatStatements(format))
         statements.push_back(std::move(statement));
@@ -113,6 +121,14 @@ EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &form
     std::vector<TypedSegment> segments = splitPlaceholders(text);
     if (segments.empty())
         segments.push_back({});
+    // The break goes in with the first typed text, which so keeps the formatting of the
+    // text before it; before a field it is typed on its own.
+    if (newLine && segments.front().fieldType != 0)
+        statements.push_back({[&breakFirst](WordDocument &d) {
+                                  if (breakFirst)
+                                      selectionOf(d).TypeText("\r");
+                              },
+                              Essential});
     std::vector<std::string> typed;
     typed.reserve(segments.size());
     for (const TypedSegment &segment : segments) {
@@ -122,10 +138,13 @@ EditOutcome Word1::typeText(Story story, bool clearFirst, TextFormatSource &form
                     {[type](WordDocument &d) { selectionOf(d).Fields().Add(type); }, Essential});
             continue;
         }
+        const bool first = &segment == &segments.front();
         typed.push_back(segment.text.toStdString());
-        statements.push_back(
-                {[&piece = typed.back()](WordDocument &d) { selectionOf(d).TypeText(piece); },
-                 Essential});
+        statements.push_back({[&piece = typed.back(), &breakFirst, first](WordDocument &d) {
+                                  selectionOf(d).TypeText(first && breakFirst ? "\r" + piece
+                                                                              : piece);
+                              },
+                              Essential});
     }
 
     EditingFrame frame(m_automation, m_dialogs, textLocation(story, clearFirst), story, scope);

@@ -52,9 +52,10 @@ public:
 
 private:
     TextFormatSource &formatOf(Story story) const;
+    // With newLine, text typed after existing text begins a paragraph of its own.
     EditOutcome typeText(Story story, bool clearFirst, TextFormatSource &format,
                          const QString &pathToOpen, const QString &text, const QString &outputPath,
-                         StoryScope scope = StoryScope::FirstPage);
+                         StoryScope scope = StoryScope::FirstPage, bool newLine = false);
     EditOutcome paste(Story story, TextFormatSource &format, const QString &pathToOpen,
                       const QString &outputPath, StoryScope scope = StoryScope::FirstPage);
 

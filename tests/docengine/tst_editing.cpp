@@ -32,6 +32,8 @@ private slots:
     void fieldsAreComplexFieldsWithACachedResult();
     void fieldsTakeTheFormatOfTheTypedText();
     void unsupportedFieldTypeThrowsAndBracesTypeLiterally();
+    void storyLengthCountsAsAWordProcessorDoes_data();
+    void storyLengthCountsAsAWordProcessorDoes();
 };
 
 std::string TestEditing::editHeader(const std::string &headerInner,
@@ -347,4 +349,69 @@ void TestEditing::unsupportedFieldTypeThrowsAndBracesTypeLiterally()
     });
     QCOMPARE(joined(paragraphTexts(xml)), std::string("{PAGE} {{x}}"));
     QVERIFY(xml.find("fldChar") == std::string::npos);
+}
+
+void TestEditing::storyLengthCountsAsAWordProcessorDoes_data()
+{
+    QTest::addColumn<QString>("header"); // "<none>": the document has no header yet
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("length");
+    QTest::newRow("header the document did not have") << "<none>"
+                                                      << "" << 1;
+    QTest::newRow("empty paragraph") << "<w:p/>"
+                                     << "" << 1;
+    QTest::newRow("no paragraph at all") << ""
+                                         << "" << 1;
+    QTest::newRow("empty paragraph in a content control")
+            << "<w:sdt><w:sdtContent><w:p/></w:sdtContent></w:sdt>"
+            << "" << 1;
+    QTest::newRow("one line") << "<w:p><w:r><w:t>Page</w:t></w:r></w:p>"
+                              << "" << 5;
+    QTest::newRow("two paragraphs")
+            << "<w:p><w:r><w:t>A</w:t></w:r></w:p><w:p><w:r><w:t>BC</w:t></w:r></w:p>"
+            << "" << 5;
+    QTest::newRow("tab, break, accent and a character outside the basic plane")
+            << "<w:p><w:r><w:t>\u00e9</w:t><w:tab/><w:br/><w:t>\U0001F600</w:t></w:r></w:p>"
+            << "" << 6;
+    QTest::newRow("field code and result")
+            << "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE "
+               "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1"
+               "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"
+            << "" << 11;
+    QTest::newRow("a picture only") << "<w:p><w:r><w:drawing/></w:r></w:p>"
+                                    << "" << 2;
+    QTest::newRow("text box: its text is a story of its own")
+            << "<w:p><w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:t>Inside</w:t>"
+               "</w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>"
+            << "" << 2;
+    QTest::newRow("alternate content is one object")
+            << "<w:p><w:r><mc:AlternateContent><mc:Choice><w:drawing/></mc:Choice><mc:Fallback>"
+               "<w:pict/></mc:Fallback></mc:AlternateContent></w:r></w:p>"
+            << "" << 2;
+    QTest::newRow("table: cell and row ends, then the final paragraph mark")
+            << "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>A</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc>"
+               "</w:tr></w:tbl>"
+            << "" << 5;
+    QTest::newRow("what was just typed") << "<w:p/>"
+                                         << "ab\rc" << 5;
+}
+
+void TestEditing::storyLengthCountsAsAWordProcessorDoes()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, typed);
+    QFETCH(int, length);
+    auto entries = fixture::document("<w:p><w:r><w:t>Body</w:t></w:r></w:p><w:sectPr></w:sectPr>");
+    if (header != "<none>")
+        fixture::addStory(entries, "header", "default", header.toStdString());
+    fixture::write(entries, path("in.docx"));
+    long measured = 0;
+    EngineSession session;
+    session.editStory(path("in.docx"), 9, path("out.docx"), [&](WordSelection &s) {
+        s.EndKey(WordConstants::wdStory);
+        if (!typed.isEmpty())
+            s.TypeText(typed.toStdString());
+        measured = s.StoryLength();
+    });
+    QCOMPARE(measured, long(length));
 }

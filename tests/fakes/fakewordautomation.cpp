@@ -129,11 +129,13 @@ private:
 class FakeSelection : public WordSelection
 {
 public:
-    FakeSelection(Recorder r, std::string prefix, std::string path, const FakeView &pane)
+    FakeSelection(Recorder r, std::string prefix, std::string path, const FakeView &pane,
+                  const std::map<int, long> &lengths)
         : m_r(r)
         , m_prefix(std::move(prefix))
         , m_path(std::move(path))
         , m_pane(pane)
+        , m_lengths(lengths)
         , m_font(r)
         , m_paragraph(r)
         , m_fields(r, m_prefix)
@@ -158,12 +160,19 @@ public:
     WordFont &Font() override { return m_font; }
     WordParagraphFormat &ParagraphFormat() override { return m_paragraph; }
     WordFields &Fields() override { return m_fields; }
+    long StoryLength() override
+    {
+        m_r.call(m_prefix + ".StoryLength");
+        const auto found = m_lengths.find(m_pane.seek());
+        return found == m_lengths.end() ? 1 : found->second;
+    }
 
 private:
     Recorder m_r;
     std::string m_prefix;
     std::string m_path;
     const FakeView &m_pane;
+    const std::map<int, long> &m_lengths;
     FakeFont m_font;
     FakeParagraphFormat m_paragraph;
     FakeFields m_fields;
@@ -172,9 +181,9 @@ private:
 class FakePane : public WordPane
 {
 public:
-    FakePane(Recorder r, const std::string &path)
+    FakePane(Recorder r, const std::string &path, const std::map<int, long> &lengths)
         : m_view(r, "Pane.View", 0)
-        , m_selection(r, "PaneSelection", path, m_view)
+        , m_selection(r, "PaneSelection", path, m_view, lengths)
     {
     }
     WordView &View() override { return m_view; }
@@ -189,10 +198,11 @@ private:
 class FakeWindow : public WordWindow
 {
 public:
-    FakeWindow(Recorder r, const std::string &path, int viewType)
+    FakeWindow(Recorder r, const std::string &path, int viewType,
+               const std::map<int, long> &lengths)
         : m_view(r, "View", viewType)
-        , m_pane(r, path)
-        , m_selection(r, "Selection", path, m_pane.view())
+        , m_pane(r, path, lengths)
+        , m_selection(r, "Selection", path, m_pane.view(), lengths)
     {
     }
     WordView &View() override { return m_view; }
@@ -403,7 +413,7 @@ public:
         : m_r(r)
         , m_setup(setup)
         , m_frames(r, frames)
-        , m_window(r, path, viewType)
+        , m_window(r, path, viewType, m_setup.storyLengths)
         , m_sections(r, m_setup.sections)
     {
     }

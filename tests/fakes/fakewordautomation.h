@@ -43,6 +43,7 @@ struct FakeDocumentSetup
     bool unprotectThrows = false; // protected with a password
     std::vector<FakeFrameSetup> frames;
     std::vector<FakeSectionSetup> sections = {FakeSectionSetup()};
+    std::map<int, long> storyLengths; // by seek view; a story not named is empty (1)
 };
 
 struct FakeWordScript

@@ -202,6 +202,37 @@ private slots:
         }
     }
 
+    // Counted as the automation model counts: text, then one per paragraph mark.
+    void storyLengthCountsTextAndParagraphMarks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("length");
+        QTest::newRow("header the document did not have") << "no-header.doc"
+                                                          << "" << 1;
+        QTest::newRow("one line") << "open-document.odt"
+                                  << "" << 20;
+        QTest::newRow("what was just typed") << "no-header.doc"
+                                             << "ab\rc" << 5;
+    }
+
+    void storyLengthCountsTextAndParagraphMarks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(int, length);
+        long measured = 0;
+        runEditingFrame(*m_automation, fixture(name).toStdString(),
+                        m_dir.filePath("out/length-" + name).toStdString(),
+                        WordConstants::wdSeekCurrentPageHeader, [&](WordSelection &selection) {
+                            selection.EndKey(WordConstants::wdStory);
+                            if (!typed.isEmpty())
+                                selection.TypeText(typed.toStdString());
+                            measured = selection.StoryLength();
+                        });
+        QCOMPARE(measured, long(length));
+    }
+
     void legacyTemplateIntoWordPackage_data()
     {
         QTest::addColumn<QString>("name");

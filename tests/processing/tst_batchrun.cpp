@@ -199,6 +199,10 @@ struct Fixture
         environment.pathLimit = limit;
         environment.fileExists = [this](const QString &path) { return existing.count(path) > 0; };
         environment.isDirectory = [this](const QString &path) { return folders.count(path) > 0; };
+        environment.fileIdentity = [this](const QString &path) {
+            const auto found = identities.find(path);
+            return found == identities.end() ? QString() : found->second;
+        };
         environment.timeOfDay = std::ref(clock);
         environment.realPath = [this](const QString &path) { return realPaths.value(path); };
         environment.makeFileLocks = [this] { return std::make_unique<FakeFileLocks>(locks); };
@@ -224,6 +228,7 @@ struct Fixture
     SteppingClock clock;
     std::set<QString> folders;
     std::set<QString> existing;
+    std::map<QString, QString> identities; // the files paths lead to; none by default
     QStringList created;
     QString createProblem;
     RealPaths realPaths; // of existing files and folders
@@ -704,6 +709,78 @@ private slots:
         if (renamed > 0)
             QVERIFY(report.summary().contains(
                     QString("%1 written under a numbered name").arg(renamed)));
+    }
+
+    // A result never replaces a listed document that is not its own: an output folder that
+    // holds listed documents gets the next free numbered name, and the report says why.
+    void resultsNeverReplaceAnotherListedDocument_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<QStringList>("files"); // path=identity of the files that exist
+        QTest::addColumn<QStringList>("outputs");
+        QTest::addColumn<QStringList>("why"); // per document: "", "listed" or "earlier"
+        QTest::newRow("listed document in the output folder comes later")
+                << "/out/" << QStringList{"/d/a.docx", "/out/a.docx"}
+                << QStringList{"/d/a.docx=1", "/out/a.docx=2"}
+                << QStringList{"/out/a (2).docx", "/out/a.docx"} << QStringList{"listed", ""};
+        QTest::newRow("listed document in the output folder comes first")
+                << "/out/" << QStringList{"/out/a.docx", "/d/a.docx"}
+                << QStringList{"/d/a.docx=1", "/out/a.docx=2"}
+                << QStringList{"/out/a.docx", "/out/a (2).docx"} << QStringList{"", "earlier"};
+        QTest::newRow("the numbered name is listed too")
+                << "/out/" << QStringList{"/d/a.docx", "/out/a.docx", "/out/a (2).docx"}
+                << QStringList{"/out/a.docx=2", "/out/a (2).docx=3"}
+                << QStringList{"/out/a (3).docx", "/out/a.docx", "/out/a (2).docx"}
+                << QStringList{"listed", "", ""};
+        QTest::newRow("output folder is a link to a listed document's folder")
+                << "/link/" << QStringList{"/d/x/a.docx", "/d/a.docx"}
+                << QStringList{"/d/a.docx=2", "/link/a.docx=2"}
+                << QStringList{"/link/a (2).docx", "/link/a.docx"} << QStringList{"listed", ""};
+        QTest::newRow("an unlisted file of that name is replaced as before")
+                << "/out/" << QStringList{"/d/a.docx"} << QStringList{"/out/a.docx=9"}
+                << QStringList{"/out/a.docx"} << QStringList{""};
+    }
+
+    void resultsNeverReplaceAnotherListedDocument()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, sources);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, outputs);
+        QFETCH(QStringList, why);
+        Fixture f;
+        f.folders = {folder};
+        f.options.folder = folder;
+        f.list.entries = sources;
+        for (const QString &file : files)
+            f.identities[file.section('=', 0, 0)] = file.section('=', 1);
+        QVERIFY(f.run().everyDocumentWritten());
+        const RunReport &report = f.view.reports.first();
+        int listed = 0;
+        for (int i = 0; i < sources.size(); ++i) {
+            const DocumentReport &document = report.documents[i];
+            QCOMPARE(document.output, outputs[i]);
+            QCOMPARE(document.renamed, !why[i].isEmpty());
+            QCOMPARE(document.besideListedDocument, why[i] == "listed");
+            if (why[i] == "listed") {
+                ++listed;
+                QCOMPARE(document.messages.value(0),
+                         QString("a.docx in the output folder is a listed document, which is not "
+                                 "replaced, so this result is %1.")
+                                 .arg(FileNameOf(outputs[i])));
+            }
+        }
+        QCOMPARE(f.operations.calls.count(), 2 * sources.size());
+        for (int i = 0; i < sources.size(); ++i)
+            QVERIFY(f.operations.calls.at(2 * i).endsWith("," + outputs[i] + ")"));
+        const QString summary = report.summary();
+        QCOMPARE(
+                summary.contains(QString("%1 written under a numbered name such as \"a (2).docx\": "
+                                         "the output folder holds a listed document")
+                                         .arg(listed)),
+                listed > 0);
+        QCOMPARE(summary.contains("earlier document of this run"), why.contains("earlier"));
     }
 
     void overwritingTwiceListedDocumentsKeepsTheirPaths()

@@ -369,20 +369,27 @@ private slots:
     {
         QTest::addColumn<bool>("newLine");
         QTest::addColumn<bool>("clear");
+        QTest::addColumn<QString>("existing"); // empty: the document has no header
         QTest::addColumn<QString>("header");
-        QTest::newRow("off: right after the existing text") << false << false << "PageHead";
-        QTest::newRow("on: a paragraph of its own") << true << false << "Page|Head";
-        QTest::newRow("on, cleared first: no empty line") << true << true << "Head";
+        QTest::newRow("off: right after the existing text") << false << false << "Page"
+                                                            << "PageHead";
+        QTest::newRow("on: a paragraph of its own") << true << false << "Page"
+                                                    << "Page|Head";
+        QTest::newRow("on, cleared first: no empty line") << true << true << "Page"
+                                                          << "Head";
+        QTest::newRow("on, no header yet: no empty line") << true << false << ""
+                                                          << "Head";
     }
 
     void startOnANewLine()
     {
         QFETCH(bool, newLine);
         QFETCH(bool, clear);
+        QFETCH(QString, existing);
         QFETCH(QString, header);
         QTemporaryDir work;
         const QString source = work.filePath("a.docx");
-        fixture::write(documentWith("Page", "Foot"), source.toStdString());
+        fixture::write(documentWith(existing.toStdString(), "Foot"), source.toStdString());
         Options options;
         options.footer = StorySource::None;
         options.overwriteMode = true;
@@ -397,6 +404,40 @@ private slots:
         QVERIFY(batch.PushButton9_Click(options, list).everyDocumentWritten());
         QCOMPARE(QString::fromStdString(storyText(source.toStdString(), "header")), header);
         QCOMPARE(storyText(source.toStdString(), "footer"), std::string("Foot"));
+    }
+
+    // A document listed from the output folder itself keeps its own result; an earlier
+    // document of the same name goes beside it instead of destroying it before its turn.
+    void aListedDocumentInTheOutputFolderIsNotReplacedByAnother()
+    {
+        QTemporaryDir work;
+        QVERIFY(QDir(work.path()).mkpath("out"));
+        const QString in = work.filePath("a.docx");
+        const QString listedOut = work.filePath("out/a.docx");
+        fixture::write(documentWith("Page", "Foot"), in.toStdString());
+        fixture::write(documentWith("Kept", "Foot"), listedOut.toStdString());
+        Options options;
+        options.footer = StorySource::None;
+        options.clear = false;
+        options.folder = work.filePath("out/");
+        Listing list;
+        list.paths = {in, listedOut};
+        SilentView view(m_dialogs);
+        BatchRun::Environment environment;
+        environment.askUser = false;
+        BatchRun batch(*m_engine, m_word1, m_clipboard, m_messages, view, environment);
+        QVERIFY(batch.PushButton9_Click(options, list).everyDocumentWritten());
+
+        QCOMPARE(QString::fromStdString(storyText(listedOut.toStdString(), "header")),
+                 QString("KeptHead"));
+        QCOMPARE(QString::fromStdString(
+                         storyText(work.filePath("out/a (2).docx").toStdString(), "header")),
+                 QString("PageHead"));
+        QCOMPARE(QString::fromStdString(storyText(in.toStdString(), "header")), QString("Page"));
+        QCOMPARE(QDir(work.filePath("out")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"a (2).docx", "a.docx"}));
+        QVERIFY2(view.reports.first().summary().contains("holds a listed document"),
+                 qPrintable(view.reports.first().summary()));
     }
 
     // The machine refusing (a read-only result file, a source that vanished) is told in

@@ -144,6 +144,58 @@ private slots:
         QCOMPARE(f.clipboard.data(ClipboardMime::Story).value(), std::string("/tpl/t.docx:9"));
     }
 
+    // A new line only ends existing text: an empty story would get an empty first line.
+    void newLineStartsOnlyAfterExistingText_data()
+    {
+        QTest::addColumn<int>("story");
+        QTest::addColumn<int>("headerLength");
+        QTest::addColumn<bool>("clearFirst");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Log>("expected");
+        const int H = int(Story::Header);
+        const int F = int(Story::Footer);
+        const Log measured = {"Selection.EndKey(6)", "Selection.StoryLength"};
+        QTest::newRow("story with text")
+                << H << 5 << false << "Memo" << measured + Log{"Selection.TypeText(\rMemo)"};
+        QTest::newRow("empty story")
+                << H << 1 << false << "Memo" << measured + Log{"Selection.TypeText(Memo)"};
+        QTest::newRow("field first, after text") << H << 5 << false << "{PAGE} of {NUMPAGES}"
+                                                 << measured
+                        + Log{"Selection.TypeText(\r)", "Selection.Fields.Add(33)",
+                              "Selection.TypeText( of )", "Selection.Fields.Add(26)"};
+        QTest::newRow("field first, empty story") << H << 1 << false << "{PAGE} of {NUMPAGES}"
+                                                  << measured
+                        + Log{"Selection.Fields.Add(33)", "Selection.TypeText( of )",
+                              "Selection.Fields.Add(26)"};
+        QTest::newRow("the footer's own length counts")
+                << F << 5 << false << "Memo" << measured + Log{"Selection.TypeText(Memo)"};
+        QTest::newRow("cleared first: nothing to measure")
+                << H << 5 << true << "Memo"
+                << Log{"Selection.WholeStory", "Selection.TypeBackspace",
+                       "Selection.TypeText(Memo)"};
+    }
+
+    void newLineStartsOnlyAfterExistingText()
+    {
+        QFETCH(int, story);
+        QFETCH(int, headerLength);
+        QFETCH(bool, clearFirst);
+        QFETCH(QString, text);
+        QFETCH(Log, expected);
+        Fixture f;
+        f.word.script.documents["/in/a.docx"].storyLengths = {{9, headerLength}};
+        StoryJob job;
+        job.text = text;
+        job.clearFirst = clearFirst;
+        job.startOnNewLine = true;
+        QVERIFY(f.word1.addText(Story(story), job, "/in/a.docx", "/out/a.docx").succeeded());
+        Log selection;
+        for (const std::string &entry : f.word.log)
+            if (entry.rfind("Selection.", 0) == 0)
+                selection.push_back(entry);
+        QCOMPARE(selection, expected);
+    }
+
     void styleAndAlignmentAreComparedExactly_data()
     {
         QTest::addColumn<QString>("style");
@@ -287,6 +339,12 @@ private slots:
         QTest::newRow("add: seek") << add << "Pane.View.SeekView" << addAt << 114;
         QTest::newRow("add: end of story") << add << "Selection.EndKey" << addAt << 116;
         QTest::newRow("add: typing") << add << "Selection.TypeText" << addAt << 128;
+        QTest::newRow("add on a new line: measuring the story") << Operation([](Word1 &w) {
+            StoryJob job;
+            job.text = "x";
+            job.startOnNewLine = true;
+            w.addText(Story::Header, job, "/in/a.docx", "/in/a.docx");
+        }) << "Selection.StoryLength" << addAt << 118;
         QTest::newRow("clear: whole story") << clearAdd << "Selection.WholeStory" << clearAt << 116;
         QTest::newRow("clear: backspace")
                 << clearAdd << "Selection.TypeBackspace" << clearAt << 118;
