@@ -12,10 +12,15 @@ bool isHeaderOrFooter(int view)
             || view == WordConstants::wdSeekCurrentPageFooter;
 }
 
-// Whether the story the selection is in has any text.
-std::optional<bool> storyHasText(WordDocument &)
+// Whether the story the selection is in has text: an empty one (no part yet, or an empty
+// part) is one paragraph mark long. Empty when the word processor cannot tell.
+std::optional<bool> storyHasText(WordDocument &document)
 {
-    return std::nullopt;
+    try {
+        return document.ActiveWindow().Selection().StoryLength() > 1;
+    } catch (const AutomationError &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace

@@ -230,6 +230,12 @@ void OfficeProcess::kill()
         ::kill(-pid, SIGKILL); // its whole group: helpers it may have started go too
 }
 
+void OfficeProcess::killAndWait()
+{
+    kill();
+    reap(std::chrono::milliseconds(5000));
+}
+
 void OfficeProcess::reap(std::chrono::milliseconds wait)
 {
     const pid_t pid = m_pid;

@@ -31,6 +31,9 @@ public:
     bool running();
     // Kills the process at once; safe from any thread. Calls waiting on it then fail.
     void kill();
+    // Kills the process and waits until it is gone, so running() tells the truth at once
+    // (a killed process closes its pipe a moment before it can be reaped).
+    void killAndWait();
 
 private:
     void spawn();

@@ -119,7 +119,7 @@ void SuiteDocument::requireOpen() const
         throw AutomationError(AutomationErrors::NoActiveDocument,
                               "This command is not available because no document is open.");
     if (m_session.generation() != m_generation)
-        throw AutomationError(AutomationErrors::ServerUnavailable,
+        throw AutomationError(AutomationErrors::ServerFailed,
                               "LibreOffice ended while " + m_name + " was open in it.");
 }
 

@@ -87,8 +87,10 @@ uno::Reference<frame::XDesktop2> SuiteSession::desktop(const std::string &fileNa
         ++m_generation;
         ++m_starts;
     }
-    return uno_util::translated("start",
-                                [&] { return frame::Desktop::create(m_process->context()); });
+    // A suite that stopped answering between two documents hangs here first.
+    return call(fileName, "start", [&] {
+        return uno::Reference<frame::XDesktop2>(frame::Desktop::create(m_process->context()));
+    });
 }
 
 uno::Reference<frame::XDesktop2> SuiteSession::runningDesktop()
@@ -129,19 +131,23 @@ void SuiteSession::killHung()
 AutomationError SuiteSession::explainFailure(const std::string &fileName,
                                              const AutomationError &error)
 {
-    bool died = false;
+    // A bridge that went away means the suite is ending, even while it cannot be reaped yet.
+    bool died = error.number() == AutomationErrors::ServerFailed;
     {
         const std::lock_guard processLock(m_processMutex);
-        died = m_process && !m_process->running();
+        died = died || (m_process && !m_process->running());
+        // Gone for good, so the next document starts a fresh one.
+        if (m_process && (died || m_killedHung))
+            m_process->killAndWait();
     }
     if (m_killedHung)
-        return AutomationError(AutomationErrors::ServerUnavailable,
+        return AutomationError(AutomationErrors::ServerFailed,
                                "LibreOffice did not answer within "
                                        + std::to_string(m_options.callTimeoutSeconds)
                                        + " seconds while working on " + fileName
                                        + ", so it was stopped; the document was left as it is.");
     if (died)
-        return AutomationError(AutomationErrors::ServerUnavailable,
+        return AutomationError(AutomationErrors::ServerFailed,
                                "LibreOffice ended unexpectedly while working on " + fileName
                                        + "; the document was left as it is.");
     return error;

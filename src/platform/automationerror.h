@@ -39,4 +39,7 @@ constexpr long NoActiveDocument = 4248;
 constexpr long ValueOutOfRange = 5149;
 constexpr long ClipboardEmpty = 4605;
 constexpr long ServerUnavailable = 429;
+// The server died, or hung and was stopped, during a call ("The remote procedure call
+// failed"): the document it worked on was left as it was.
+constexpr long ServerFailed = -2147023170;
 } // namespace AutomationErrors

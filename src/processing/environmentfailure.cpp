@@ -9,6 +9,9 @@ bool isEnvironmentFailure(const Failure &failure)
     case AutomationErrors::FileNotFound:
     case AutomationErrors::SaveFailed:
     case AutomationErrors::ReadOnlyTarget:
+    // The helper program (LibreOffice) died or hung on the document: nothing about the
+    // document itself, and the next document gets a fresh one.
+    case AutomationErrors::ServerFailed:
         return true;
     default:
         return false;

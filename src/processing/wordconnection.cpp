@@ -126,14 +126,24 @@ bool IsDocumentFault(long number)
 
 bool DocumentIsProtected(WordDocument &document, Dialogs &dialogs)
 {
+    // A server that died on the document must be reported as that, not as a protection.
+    const auto serverFailed = [](const AutomationError &error) {
+        return error.number() == AutomationErrors::ServerFailed;
+    };
     try {
         if (document.ProtectionType() != WordConstants::wdNoProtection)
             document.Unprotect();
+    } catch (const AutomationError &error) {
+        if (serverFailed(error))
+            throw;
     } catch (...) {
     }
     try {
         if (document.ProtectionType() == WordConstants::wdNoProtection)
             return false;
+    } catch (const AutomationError &error) {
+        if (serverFailed(error))
+            throw;
     } catch (...) {
     }
     QString name;

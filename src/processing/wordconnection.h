@@ -56,7 +56,8 @@ void ReportUnusableDocument(Dialogs &dialogs, const QString &path, const QString
 bool IsDocumentFault(long number);
 
 // Tries to lift protection without a password. True, after telling the user, when the
-// document stays protected or its protection cannot be read. Never throws.
+// document stays protected or its protection cannot be read. Throws only when the server
+// died or hung on the document (AutomationErrors::ServerFailed), which is not a protection.
 bool DocumentIsProtected(WordDocument &document, Dialogs &dialogs);
 
 // Takes every frame out of the document: a frame inside a table has that table's rows

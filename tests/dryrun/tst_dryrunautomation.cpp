@@ -50,7 +50,9 @@ private slots:
     void init()
     {
         m_fake = FakeWordAutomation();
-        m_fake.script.documents.emplace("/in/a.docx", FakeDocumentSetup("a.docx"));
+        FakeDocumentSetup a("a.docx");
+        a.storyLengths[WordConstants::wdSeekCurrentPageHeader] = 12; // the footer is empty
+        m_fake.script.documents.emplace("/in/a.docx", a);
     }
 
     void saveIsRecordedNotWritten()
@@ -80,7 +82,9 @@ private slots:
         QCOMPARE(std::count(m_fake.log.begin(), m_fake.log.end(), "Documents.Open(/in/a.docx)"), 2);
         const DryRunRecord record = log.record("/in/a.docx");
         QCOMPARE(record.stories.size(), size_t(2));
+        QCOMPARE(record.stories.front().existed, std::optional<bool>(true));
         QCOMPARE(record.stories.back().seekView, WordConstants::wdSeekCurrentPageFooter);
+        QCOMPARE(record.stories.back().existed, std::optional<bool>(false));
         QCOMPARE(record.savedAs.size(), size_t(2));
     }
 

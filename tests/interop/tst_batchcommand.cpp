@@ -436,8 +436,13 @@ private slots:
             QVERIFY2(plan.contains(document), qPrintable(document + "\n" + plan));
         const QString out = m_dir.filePath("out-mixed/");
         for (const QString &line : QStringList{
-                     "Would write " + out + "good.docx from " + m_dir.filePath("mixed/good.docx"),
-                     "Would write " + out + "x (2).docx from " + m_dir.filePath("mixed/b/x.docx"),
+                     "Would write " + out + "good.docx from " + m_dir.filePath("mixed/good.docx")
+                             + ": header changed, footer created.\n",
+                     "Would write " + out + "plain.docx from " + m_dir.filePath("mixed/plain.docx")
+                             + ": header created, footer created.\n",
+                     // good.docx's copy is first in a/, plain.docx's gets the numbered name
+                     "Would write " + out + "x (2).docx from " + m_dir.filePath("mixed/b/x.docx")
+                             + ": header created, footer created.\n",
                      "    Numbered name: x.docx is already taken.",
                      "Would skip " + m_dir.filePath("mixed/locked.docx")
                              + ".\n    locked.docx is "

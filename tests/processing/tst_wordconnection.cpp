@@ -192,6 +192,21 @@ private slots:
                           : QStringList{});
     }
 
+    // The office suite dying or hanging on the document is told as that by the caller, never
+    // as a protection.
+    void serverFailureIsNotAProtection()
+    {
+        FakeWordAutomation word;
+        word.script.documents["/d/Budget.doc"] = FakeDocumentSetup{"Budget.doc"};
+        word.script.failingCalls.insert("Document.ProtectionType");
+        word.script.failureNumber = AutomationErrors::ServerFailed;
+        FakeDialogs dialogs;
+        const auto application = word.createApplication();
+        WordDocument &document = application->Documents().Open("/d/Budget.doc");
+        QVERIFY_THROWS_EXCEPTION(AutomationError, DocumentIsProtected(document, dialogs));
+        QCOMPARE(dialogs.texts(), QStringList{});
+    }
+
     void clipboardFormat_data()
     {
         QTest::addColumn<QString>("mimeType");
