@@ -16,9 +16,11 @@ struct StoryTarget
     bool operator==(const StoryTarget &) const = default;
 };
 
-// Every header (footer) that pages of the document show and that belongs to its section:
-// section by section, the default, first-page and even-page variants its pages show,
-// leaving out those a section takes from the section before (they change with that one).
+// Every header (footer) that pages of the document show, each once: section by section,
+// the default, first-page and even-page variants its pages show. A variant a section takes
+// from the section before is left out when it changes with that one already; it is listed
+// only where no earlier page shows the story it inherits (a distinct first page in a later
+// section only), and selecting it then edits that shared story.
 std::vector<StoryTarget> everyPageStories(WordDocument &document, Story story);
 
 // Puts the document's selection at the start of the target's story, creating the story

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Documents whose pages show different headers and footers, written with python-docx.
 
-  sectionsdocs.py make DIR    writes firstpage.docx, sections.docx and oddeven.docx
+  sectionsdocs.py make DIR    writes firstpage.docx, sections.docx, oddeven.docx and
+                              laterfirst.docx
   sectionsdocs.py dump FILE   prints every section's header and footer variants as JSON:
                               [{"header": {...}, "footer": {...}}, ...] with, for each of
                               "default", "first" and "even", {"linked": bool, "text": [...]}
@@ -13,6 +14,8 @@ firstpage.docx: two pages; a distinct first page ("Cover header"/"Cover footer")
 sections.docx: three sections of one page each; the first with "One"/"One footer", the
   second unlinked with its own "Two" header (its footer linked), the third linked.
 oddeven.docx: three pages with distinct odd ("Odd header") and even ("Even header") pages.
+laterfirst.docx: a first section of one page with "One"; a second of two pages with a
+  distinct first page whose header it takes from the first section, which has none.
 """
 import hashlib
 import json
@@ -69,6 +72,18 @@ def odd_even(path):
     d.save(path)
 
 
+def later_first(path):
+    d = docx.Document()
+    d.add_paragraph("Section one")
+    set_text(d.sections[0].header, "One")
+    d.add_section(WD_SECTION.NEW_PAGE)
+    d.add_paragraph("Appendix first page")
+    d.add_page_break()
+    d.add_paragraph("Appendix second page")
+    d.sections[1].different_first_page_header_footer = True
+    d.save(path)
+
+
 def variants(section, kind):
     stories = {"default": getattr(section, kind),
                "first": getattr(section, "first_page_" + kind),
@@ -98,5 +113,6 @@ if __name__ == "__main__":
         first_page(os.path.join(sys.argv[2], "firstpage.docx"))
         sections(os.path.join(sys.argv[2], "sections.docx"))
         odd_even(os.path.join(sys.argv[2], "oddeven.docx"))
+        later_first(os.path.join(sys.argv[2], "laterfirst.docx"))
     else:
         dump(sys.argv[2])

@@ -17,7 +17,7 @@ class TestScope : public QObject
     QTemporaryDir m_dir;
     QString m_soffice;
     QString m_pdftotext;
-    const QStringList m_documents{"firstpage", "sections", "oddeven"};
+    const QStringList m_documents{"firstpage", "sections", "oddeven", "laterfirst"};
 
     int batch(const QStringList &arguments)
     {
@@ -182,7 +182,11 @@ private slots:
                       {"oddeven",
                        {{"Odd header[stamp]", "Stamped footer", "Page 1"},
                         {"Even header[stamp]", "Stamped footer", "Page 2"},
-                        {"Odd header[stamp]", "Stamped footer", "Page 3"}}}},
+                        {"Odd header[stamp]", "Stamped footer", "Page 3"}}},
+                      {"laterfirst",
+                       {{"One[stamp]", "Section one"},
+                        {"[stamp]", "Appendix first page"},
+                        {"One[stamp]", "Appendix second page"}}}},
                      extension);
         if (extension != "docx")
             return;
@@ -225,7 +229,11 @@ private slots:
                       {"oddeven",
                        {{"Odd header[stamp]", "Stamped footer"},
                         {"Even header"},
-                        {"Odd header[stamp]", "Stamped footer"}}}});
+                        {"Odd header[stamp]", "Stamped footer"}}},
+                      {"laterfirst",
+                       {{"One[stamp]", "Stamped footer"},
+                        {"Appendix first page"},
+                        {"One[stamp]", "Stamped footer"}}}});
     }
 };
 

@@ -65,7 +65,10 @@ struct Fixture
 
 } // namespace
 
+using Sections = std::vector<FakeSectionSetup>;
+
 Q_DECLARE_METATYPE(Log)
+Q_DECLARE_METATYPE(Sections)
 Q_DECLARE_METATYPE(Operation)
 
 class TestWord1 : public QObject
@@ -441,6 +444,48 @@ private slots:
         const bool everyPage = expected.front().rfind("Range.Select", 0) == 0;
         QCOMPARE(std::count(f.word.log.begin(), f.word.log.end(), "Sections.Count"),
                  everyPage ? 1 : 0);
+    }
+
+    // A later section with a distinct first page that takes it from a section whose pages do
+    // not show it still gets the text, in the shared story; a story shown earlier is edited
+    // once.
+    void everyPageEditsEachShownStoryOnce_data()
+    {
+        QTest::addColumn<Sections>("sections");
+        QTest::addColumn<Log>("selected");
+        const FakeSectionSetup plain;
+        FakeSectionSetup firstPage;
+        firstPage.differentFirstPage = true;
+        FakeSectionSetup linkedFirstPage = firstPage;
+        linkedFirstPage.linkedHeaders = {2};
+        FakeSectionSetup allLinkedFirstPage = firstPage;
+        allLinkedFirstPage.linkedHeaders = {1, 2, 3};
+        QTest::newRow("first page only in the later section")
+                << Sections{plain, linkedFirstPage}
+                << Log{"Range.Select(1,H1)", "Range.Select(2,H1)", "Range.Select(2,H2)"};
+        QTest::newRow("first page shown in both")
+                << Sections{firstPage, allLinkedFirstPage}
+                << Log{"Range.Select(1,H1)", "Range.Select(1,H2)"};
+        QTest::newRow("then once more in a third")
+                << Sections{plain, allLinkedFirstPage, allLinkedFirstPage}
+                << Log{"Range.Select(1,H1)", "Range.Select(2,H2)"};
+    }
+
+    void everyPageEditsEachShownStoryOnce()
+    {
+        QFETCH(Sections, sections);
+        QFETCH(Log, selected);
+        Fixture f;
+        f.word.script.documents["/in/a.docx"].sections = sections;
+        StoryJob job;
+        job.text = "H";
+        job.scope = StoryScope::EveryPage;
+        QVERIFY(f.word1.addText(Story::Header, job, "/in/a.docx", "/out/a.docx").succeeded());
+        Log selections;
+        for (const std::string &call : f.word.log)
+            if (call.rfind("Range.Select", 0) == 0)
+                selections.push_back(call);
+        QCOMPARE(selections, selected);
     }
 
     // A story that cannot be listed or selected ends the operation unsaved, as a failing
