@@ -181,7 +181,9 @@ void ZipPackage::addName(const std::string &name, long long index)
                               fail("holds an entry with an unsafe name (" + name + ")"));
     if (!name.empty() && name.back() == '/')
         return; // folder entries carry nothing
-    m_indexByName.emplace(name, index);
+    if (!m_indexByName.emplace(name, index).second)
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fail("holds two entries named " + name));
     m_originalNames.push_back(name);
 }
 

@@ -134,6 +134,13 @@ void TestPackage::badInputIsRefusedWithAClearError_data()
     auto dotdot = fixture::document("<w:p/>");
     dotdot["../evil.txt"] = "x";
     QTest::newRow("entry name with ..") << zipOf(dotdot) << "unsafe name";
+    // Two entries of one name: readers disagree on which is the part, and a save would
+    // write the first one's bytes under both. Renamed in the bytes, same length.
+    auto twice = fixture::document("<w:p/>");
+    twice["word/documenz.xml"] = "<other/>";
+    QByteArray twiceBytes = zipOf(twice);
+    twiceBytes.replace("word/documenz.xml", "word/document.xml");
+    QTest::newRow("two entries of one name") << twiceBytes << "two entries named";
     fixture::write(fixture::document("<w:p/>"), path("crc.zip"));
     fixture::setCentralChecksum(path("crc.zip"), "word/document.xml", 0x12345678);
     QTest::newRow("part with a wrong checksum")
