@@ -59,19 +59,6 @@ QString changes(const DryRunRecord &record)
     return text;
 }
 
-QString indented(const QString &message)
-{
-    QString text = message;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QString lines;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().isEmpty())
-            lines += QStringLiteral("    ") + line.trimmed() + QLatin1Char('\n');
-    }
-    return lines;
-}
-
 QString heading(const DocumentReport &document, bool overwrite)
 {
     switch (document.result) {
@@ -105,8 +92,10 @@ QString documentLines(const DocumentReport &document, const DryRunLog &log, bool
         text += QStringLiteral("    Numbered name: %1 is already taken.\n")
                         .arg(FileNameOf(document.source));
     }
-    for (const QString &message : messages)
-        text += indented(message);
+    for (const QString &message : messages) {
+        if (const QString lines = IndentedMessage(message); !lines.isEmpty())
+            text += lines + QLatin1Char('\n');
+    }
     return text;
 }
 

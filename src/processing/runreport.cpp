@@ -21,7 +21,15 @@ QString heading(const DocumentReport &document)
     return document.source;
 }
 
-QString indented(const QString &message)
+bool needsAttention(const DocumentReport &document)
+{
+    return document.result != DocumentResult::Written || document.renamed
+            || !document.messages.isEmpty();
+}
+
+} // namespace
+
+QString IndentedMessage(const QString &message)
 {
     QString text = message;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -33,14 +41,6 @@ QString indented(const QString &message)
     }
     return lines.join(QLatin1Char('\n'));
 }
-
-bool needsAttention(const DocumentReport &document)
-{
-    return document.result != DocumentResult::Written || document.renamed
-            || !document.messages.isEmpty();
-}
-
-} // namespace
 
 int RunReport::count(DocumentResult result) const
 {
@@ -90,7 +90,7 @@ QString RunReport::details(bool listWritten) const
         first = false;
         text += heading(document) + QLatin1Char('\n');
         for (const QString &message : document.messages)
-            text += indented(message) + QLatin1Char('\n');
+            text += IndentedMessage(message) + QLatin1Char('\n');
     }
     if (listWritten && count(DocumentResult::Written) - renamedCount() > 0) {
         text += QStringLiteral("\n");

@@ -40,3 +40,7 @@ struct RunReport
     // with the reasons, then (with listWritten) the ones simply written.
     QString details(bool listWritten = true) const;
 };
+
+// A message's lines, each indented under a report heading, blank lines left out; line
+// breaks of any platform are taken.
+QString IndentedMessage(const QString &message);
