@@ -78,17 +78,6 @@ double secondsOf(Pass pass)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double copyPass(const std::vector<fs::path> &documents, const fs::path &scratch)
-{
-    return secondsOf([&] {
-        for (const fs::path &document : documents) {
-            const fs::path first = scratch / (document.filename().string() + ".first");
-            copyFileFlushed(document, first);
-            copyFileFlushed(first, scratch / document.filename());
-        }
-    });
-}
-
 // The corpus generator names files NNN-kind.docx; other corpora fall into one group.
 std::string kindOf(const fs::path &document)
 {
@@ -97,17 +86,37 @@ std::string kindOf(const fs::path &document)
     return dash == std::string::npos ? std::string("all") : stem.substr(dash + 1);
 }
 
-struct EngineTimes
+struct PassTimes
 {
     double total = 0;
     std::map<std::string, std::pair<int, double>> byKind; // documents, seconds
     int failures = 0;
+
+    void add(const fs::path &document, double seconds)
+    {
+        total += seconds;
+        auto &[count, kindSeconds] = byKind[kindOf(document)];
+        ++count;
+        kindSeconds += seconds;
+    }
 };
 
-EngineTimes enginePass(WordAutomation &automation, const std::vector<fs::path> &documents,
-                       const fs::path &output)
+PassTimes copyPass(const std::vector<fs::path> &documents, const fs::path &scratch)
 {
-    EngineTimes times;
+    PassTimes times;
+    for (const fs::path &document : documents)
+        times.add(document, secondsOf([&] {
+                      const fs::path first = scratch / (document.filename().string() + ".first");
+                      copyFileFlushed(document, first);
+                      copyFileFlushed(first, scratch / document.filename());
+                  }));
+    return times;
+}
+
+PassTimes enginePass(WordAutomation &automation, const std::vector<fs::path> &documents,
+                     const fs::path &output)
+{
+    PassTimes times;
     for (const fs::path &document : documents) {
         const double seconds = secondsOf([&] {
             try {
@@ -119,10 +128,7 @@ EngineTimes enginePass(WordAutomation &automation, const std::vector<fs::path> &
                           << error.description() << '\n';
             }
         });
-        times.total += seconds;
-        auto &[count, kindSeconds] = times.byKind[kindOf(document)];
-        ++count;
-        kindSeconds += seconds;
+        times.add(document, seconds);
     }
     return times;
 }
@@ -158,28 +164,31 @@ int main(int argc, char **argv)
 
     MemoryClipboard clipboard;
     const std::unique_ptr<WordAutomation> automation = createEngineAutomation(clipboard);
-    double bestCopy = 0;
-    EngineTimes bestEngine;
+    PassTimes bestCopy;
+    PassTimes bestEngine;
     for (int round = 0; round < options.rounds; ++round) {
-        const double copy = copyPass(documents, freshFolder(options.work / "copy"));
-        const EngineTimes engine
+        const PassTimes copy = copyPass(documents, freshFolder(options.work / "copy"));
+        const PassTimes engine
                 = enginePass(*automation, documents, freshFolder(options.work / "out"));
         if (engine.failures != 0)
             return 1;
-        bestCopy = round == 0 ? copy : std::min(bestCopy, copy);
+        if (round == 0 || copy.total < bestCopy.total)
+            bestCopy = copy;
         if (round == 0 || engine.total < bestEngine.total)
             bestEngine = engine;
     }
 
     std::printf("%zu documents, %.1f MB, best of %d rounds\n", documents.size(),
                 static_cast<double>(totalBytes(documents)) / 1e6, options.rounds);
-    printRow("copy each file twice, fsync", bestCopy, documents.size());
+    printRow("copy each file twice, fsync", bestCopy.total, documents.size());
     printRow("engine header + footer", bestEngine.total, documents.size());
     for (const auto &[kind, timing] : bestEngine.byKind)
-        std::printf("  %-26s %9.3f s %10.1f docs/s  (%d documents)\n", kind.c_str(), timing.second,
-                    timing.first / timing.second, timing.first);
-    std::printf("%-28s %9.2fx (target <= 1.6x)\n", "engine / copy time", bestEngine.total / bestCopy);
+        std::printf("  %-26s %9.3f s %10.1f docs/s  (%d documents; copy %.3f s)\n", kind.c_str(),
+                    timing.second, timing.first / timing.second, timing.first,
+                    bestCopy.byKind[kind].second);
+    std::printf("%-28s %9.2fx (target <= 1.6x)\n", "engine / copy time",
+                bestEngine.total / bestCopy.total);
     std::printf("RESULT documents=%zu copy_seconds=%.6f engine_seconds=%.6f\n", documents.size(),
-                bestCopy, bestEngine.total);
+                bestCopy.total, bestEngine.total);
     return 0;
 }
