@@ -8,8 +8,9 @@
 
 namespace {
 
-// Placeholders are elements of this name, numbered; a part that mentions the name anywhere
-// gets no skeleton, so in a serialised skeleton the marker can only be a placeholder.
+// Placeholders are elements of this name, numbered. The scan leaves parts with such element
+// names to the whole parse, and a skeleton whose own text mentions the name elsewhere (in a
+// comment, say) is not used: in a serialised skeleton the marker is then a placeholder.
 constexpr std::string_view placeholderName = "_hidden";
 constexpr std::string_view placeholderStart = "<_hidden n=\"";
 
@@ -53,8 +54,6 @@ std::unique_ptr<PartSkeleton> PartSkeleton::parse(pugi::xml_document &document, 
     xmlscan::Outline outline;
     if (!xmlscan::scan(text, size, outline))
         return nullptr;
-    if (memmem(text, size, placeholderName.data(), placeholderName.size()))
-        return nullptr;
     const std::vector<Range> ranges = hiddenRanges(outline.bodyBlocks);
     if (ranges.empty())
         return nullptr;
@@ -70,6 +69,12 @@ std::unique_ptr<PartSkeleton> PartSkeleton::parse(pugi::xml_document &document, 
         skeleton->m_hidden.push_back({ranges[n].begin, ranges[n].end, {}});
     }
     skeletonText.append(text + copied, size - copied);
+    size_t mentions = 0;
+    for (size_t at = skeletonText.find(placeholderName); at != std::string::npos;
+         at = skeletonText.find(placeholderName, at + 1))
+        ++mentions;
+    if (mentions != ranges.size())
+        return nullptr;
     skeleton->m_text = std::make_unique<char[]>(skeletonText.size());
     std::memcpy(skeleton->m_text.get(), skeletonText.data(), skeletonText.size());
     xmlio::parseInPlace(document, skeleton->m_text.get(), skeletonText.size(), fileName, partName);

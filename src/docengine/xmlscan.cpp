@@ -8,7 +8,7 @@ namespace xmlscan {
 
 namespace {
 
-    enum : unsigned char { NameStart = 1, NameChar = 2, Space = 4 };
+    enum : unsigned char { NameStart = 1, NameChar = 2, Space = 4, ValueStop = 8 };
 
     // Names are held to ASCII: the parser's own rules for other bytes need not be matched.
     constexpr std::array<unsigned char, 256> makeClasses()
@@ -23,6 +23,9 @@ namespace {
             classes[size_t(c)] = NameChar;
         classes['-'] = classes['.'] = NameChar;
         classes[' '] = classes['\t'] = classes['\r'] = classes['\n'] = Space;
+        // What ends the scan of an attribute value: either quote, markup, and the '>' that
+        // ends the text, so that the scan needs no bounds check.
+        classes['"'] = classes['\''] = classes['<'] = classes['>'] = ValueStop;
         return classes;
     }
 
@@ -52,6 +55,17 @@ namespace {
         }
     };
 
+    // Deeper nesting, or more attributes on one element, is left to the parser.
+    constexpr size_t maxDepth = 256;
+    constexpr size_t maxAttributes = 64;
+
+    bool isPropertiesName(const Name &name)
+    {
+        if (name.size < 6 || name.at[name.size - 1] != 'r' || name.at[name.size - 2] != 'P')
+            return false;
+        return name.hasLocal("sectPr") || name.hasLocal("framePr");
+    }
+
     class Scanner
     {
     public:
@@ -61,21 +75,27 @@ namespace {
             , m_text(text)
             , m_outline(outline)
         {
-            m_stack.reserve(64);
-            m_attributes.reserve(32);
         }
 
         bool run()
         {
             if (m_at == m_end || std::memchr(m_at, 0, size_t(m_end - m_at)))
                 return false; // the parser would stop at a NUL
+            // Past the root only whitespace may follow the last '>': the scan of the tags
+            // then needs no bounds check, as every run of name or space bytes stops there.
+            const char *last = m_end - 1;
+            while (last > m_at && is(*last, Space))
+                --last;
+            if (*last != '>')
+                return false;
+            m_end = last + 1;
             if (startsWith("\xef\xbb\xbf"))
                 m_at += 3;
             if (startsWith("<?xml") && !declaration())
                 return false;
             if (!miscellany() || !startsWith("<") || !elements() || !miscellany())
                 return false;
-            return m_at == m_end && m_bodyFound;
+            return m_at == m_end && m_bodyFound && !m_twoBodies;
         }
 
     private:
@@ -103,6 +123,8 @@ namespace {
         bool skipPast(const char *from, const char *terminator)
         {
             const size_t length = std::strlen(terminator);
+            if (from > m_end)
+                return false;
             const void *found = memmem(from, size_t(m_end - from), terminator, length);
             if (!found)
                 return false;
@@ -201,147 +223,165 @@ namespace {
             return is(*m_at, Space) && skipPast(m_at, "?>");
         }
 
-        // From the root's start tag to past its end tag.
+        // From the root's start tag to past its end tag. The text's last byte is '>', so
+        // scanning a run of name or space bytes needs no bounds check, nor does looking
+        // one byte past a '<' or '/' in a tag.
         bool elements()
         {
+            const char *p = m_at;
+            const char *const end = m_end;
             for (;;) {
-                ++m_at; // past '<'
-                if (m_at == m_end)
-                    return false;
-                bool fine = false;
-                if (is(*m_at, NameStart))
-                    fine = startTag();
-                else if (*m_at == '/')
-                    fine = endTag();
-                else if (startsWith("!--"))
-                    fine = skipPast(m_at + 3, "-->");
-                else if (startsWith("![CDATA["))
-                    fine = skipPast(m_at + 8, "]]>");
-                else if (*m_at == '?') {
-                    --m_at;
-                    fine = processingInstruction();
-                }
-                if (!fine)
-                    return false;
-                if (m_stack.empty())
-                    return true;
-                const void *next = std::memchr(m_at, '<', size_t(m_end - m_at));
-                if (!next)
-                    return false;
-                m_at = static_cast<const char *>(next);
-            }
-        }
-
-        bool startTag()
-        {
-            const char *open = m_at - 1;
-            const Name element = name();
-            if (m_at == m_end)
-                return false;
-            noteStart(element, open);
-            m_attributes.clear();
-            for (;;) {
-                if (*m_at == '>') {
-                    ++m_at;
-                    m_stack.push_back(element);
-                    return true;
-                }
-                if (*m_at == '/') {
-                    if (m_end - m_at < 2 || m_at[1] != '>')
+                ++p; // past '<'
+                if (is(*p, NameStart)) {
+                    if (!startTag(p))
                         return false;
-                    m_at += 2;
-                    noteEnd(m_stack.size());
+                } else if (*p == '/') {
+                    if (!endTag(p))
+                        return false;
+                } else {
+                    m_at = p - 1;
+                    if (startsWith("<!--")) {
+                        if (!skipPast(m_at + 4, "-->"))
+                            return false;
+                    } else if (startsWith("<![CDATA[")) {
+                        if (!skipPast(m_at + 9, "]]>"))
+                            return false;
+                    } else if (!startsWith("<?") || !processingInstruction()) {
+                        return false;
+                    }
+                    p = m_at;
+                }
+                if (m_depth == 0) {
+                    m_at = p;
                     return true;
                 }
-                if (!is(*m_at, Space))
+                if (p == end)
                     return false;
-                skipSpace();
-                if (m_at == m_end)
-                    return false;
-                if (*m_at == '>' || *m_at == '/')
-                    continue;
-                if (!attribute())
-                    return false;
+                if (*p != '<') {
+                    p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+                    if (!p)
+                        return false;
+                }
             }
         }
 
-        bool attribute()
+        // p: the name's first byte; moved past the tag.
+        bool startTag(const char *&p)
         {
-            const Name attributeName = name();
-            if (attributeName.size == 0)
+            const char *const end = m_end;
+            const char *open = p - 1;
+            const char *start = p;
+            // Element names of that form are the engine's own placeholders.
+            if (*start == '_')
                 return false;
-            for (const Name &earlier : m_attributes)
-                if (earlier == attributeName)
+            while (is(*++p, NameChar)) { }
+            const Name element{start, size_t(p - start)};
+            noteStart(element, open);
+            size_t attributes = 0;
+            for (;;) {
+                if (*p == '>') {
+                    ++p;
+                    if (m_depth == maxDepth)
+                        return false;
+                    m_stack[m_depth++] = element;
+                    return true;
+                }
+                if (*p == '/') {
+                    if (p[1] != '>')
+                        return false;
+                    p += 2;
+                    noteEnd(m_depth, p);
+                    return true;
+                }
+                if (!is(*p, Space))
                     return false;
-            m_attributes.push_back(attributeName);
-            skipSpace();
-            if (m_at == m_end || *m_at != '=')
-                return false;
-            ++m_at;
-            skipSpace();
-            if (m_at == m_end || (*m_at != '"' && *m_at != '\''))
-                return false;
-            const char quote = *m_at++;
-            const char *close
-                    = static_cast<const char *>(std::memchr(m_at, quote, size_t(m_end - m_at)));
-            if (!close || std::memchr(m_at, '<', size_t(close - m_at)))
-                return false;
-            m_at = close + 1;
-            return m_at < m_end;
+                while (is(*++p, Space)) { }
+                if (*p == '>' || *p == '/')
+                    continue;
+                if (!is(*p, NameStart) || attributes == maxAttributes)
+                    return false;
+                const char *nameStart = p;
+                while (is(*++p, NameChar)) { }
+                const Name attribute{nameStart, size_t(p - nameStart)};
+                for (size_t i = 0; i < attributes; ++i)
+                    if (m_attributes[i] == attribute)
+                        return false;
+                m_attributes[attributes++] = attribute;
+                while (is(*p, Space))
+                    ++p;
+                if (*p != '=')
+                    return false;
+                while (is(*++p, Space)) { }
+                const char quote = *p;
+                if (quote != '"' && quote != '\'')
+                    return false;
+                for (++p;; ++p) {
+                    while (!is(*p, ValueStop))
+                        ++p;
+                    if (*p == quote)
+                        break;
+                    if (*p == '<' || p + 1 == end)
+                        return false;
+                }
+                ++p; // the closing quote is not the last byte, which is '>'
+            }
         }
 
-        bool endTag()
+        // p: the '/'; moved past the tag.
+        bool endTag(const char *&p)
         {
-            ++m_at; // past '/'
-            const Name element = name();
-            if (m_stack.empty() || !(element == m_stack.back()))
+            ++p;
+            if (m_depth == 0)
                 return false;
-            m_stack.pop_back();
-            skipSpace();
-            if (m_at == m_end || *m_at != '>')
+            const Name &open = m_stack[m_depth - 1];
+            if (size_t(m_end - p) <= open.size || std::memcmp(p, open.at, open.size) != 0)
                 return false;
-            ++m_at;
-            noteEnd(m_stack.size());
+            p += open.size;
+            if (is(*p, NameChar))
+                return false;
+            while (is(*p, Space))
+                ++p;
+            if (*p != '>')
+                return false;
+            ++p;
+            noteEnd(--m_depth, p);
             return true;
         }
 
         // The body is the root's child; its children are the blocks.
         void noteStart(const Name &element, const char *open)
         {
-            const size_t depth = m_stack.size();
-            if (m_inBody && depth == 2) {
-                m_outline.bodyBlocks.push_back({size_t(open - m_text), 0, false});
-            } else if (depth == 1 && element.hasLocal("body")) {
+            if (m_inBody) {
+                if (m_depth == 2)
+                    m_outline.bodyBlocks.push_back({size_t(open - m_text), 0, false});
+                xmlscan::Block &block = m_outline.bodyBlocks.back();
+                if (!block.holdsProperties && isPropertiesName(element))
+                    block.holdsProperties = true;
+            } else if (m_depth == 1 && element.hasLocal("body")) {
                 m_inBody = !m_bodyFound;
                 m_twoBodies = m_bodyFound;
                 m_bodyFound = true;
             }
-            if (m_inBody && depth >= 2
-                && (element.hasLocal("sectPr") || element.hasLocal("framePr")))
-                m_outline.bodyBlocks.back().holdsProperties = true;
         }
 
-        // depth: open elements left once the element has closed.
-        void noteEnd(size_t depth)
+        // depth: open elements left once the element has closed; at: just past it.
+        void noteEnd(size_t depth, const char *at)
         {
             if (!m_inBody)
                 return;
             if (depth == 2)
-                m_outline.bodyBlocks.back().end = size_t(m_at - m_text);
+                m_outline.bodyBlocks.back().end = size_t(at - m_text);
             else if (depth == 1)
                 m_inBody = false;
         }
 
-    public:
-        bool hasTwoBodies() const { return m_twoBodies; }
-
-    private:
         const char *m_at;
         const char *m_end;
         const char *m_text;
         Outline &m_outline;
-        std::vector<Name> m_stack;
-        std::vector<Name> m_attributes;
+        Name m_stack[maxDepth];
+        size_t m_depth = 0;
+        Name m_attributes[maxAttributes];
         bool m_bodyFound = false;
         bool m_inBody = false;
         bool m_twoBodies = false;
@@ -353,7 +393,7 @@ bool scan(const char *text, size_t size, Outline &outline)
 {
     outline.bodyBlocks.clear();
     Scanner scanner(text, size, outline);
-    return scanner.run() && !scanner.hasTwoBodies();
+    return scanner.run();
 }
 
 } // namespace xmlscan

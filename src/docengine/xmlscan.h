@@ -7,7 +7,8 @@
 // whose body is mostly left alone need not be parsed into a tree of every node. One pass
 // over the text, no allocation per node. It only confirms a plain subset of XML (UTF-8,
 // ASCII names, no document type); for anything else it answers "not sure" and the part
-// must be parsed as a whole, which then reports what is wrong with it.
+// must be parsed as a whole, which then reports what is wrong with it. Element names that
+// start with '_' are left to the parser too: the engine's placeholders use them.
 namespace xmlscan {
 
 // One direct child element of the root's body: its bytes from '<' to just past its '>'.

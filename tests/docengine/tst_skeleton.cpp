@@ -28,6 +28,7 @@ private slots:
     void runGivesTheWholeTreesDocument_data();
     void runGivesTheWholeTreesDocument();
     void blocksLeftAloneKeepTheirBytes();
+    void textLikeAPlaceholderStaysText();
     void bodyIsLeftOutUntilSomethingNeedsIt();
     void damageAnywhereInTheBodyIsRefusedAtOpen_data();
     void damageAnywhereInTheBodyIsRefusedAtOpen();
@@ -248,6 +249,30 @@ void TestSkeleton::blocksLeftAloneKeepTheirBytes()
     xmlio::parse(fromWhole, fixture::read(path("whole.docx")).at("word/document.xml"), "whole.docx",
                  "word/document.xml");
     QCOMPARE(xmlio::serialize(fromSkeleton), xmlio::serialize(fromWhole));
+}
+
+void TestSkeleton::textLikeAPlaceholderStaysText()
+{
+    // Markup-like text where only the parser does not look for markup.
+    const std::string placeholder = R"(<_hidden n="0"/>)";
+    auto entries = longDocument();
+    std::string &main = entries["word/document.xml"];
+    const std::string cdata = "<w:r><w:t><![CDATA[" + placeholder + "]]></w:t></w:r>";
+    main.insert(main.find("<w:r>"), "<!--" + placeholder + "-->");           // the first block
+    main.insert(main.find("</w:pPr></w:p>") + 8, cdata);                     // the section break's
+    main.insert(main.find("Cell</w:t>"), "<![CDATA[" + placeholder + "]]>"); // left out
+    fixture::write(canonical(entries), path("marked.docx"));
+
+    std::map<bool, std::string> results;
+    for (const bool skeletons : {false, true}) {
+        WordPackage::setSkeletonsAllowed(skeletons);
+        EngineSession session;
+        headerThenFooter(session, path("marked.docx"), path("marked-out.docx"),
+                         path("marked-scratch.docx"));
+        results[skeletons] = fixture::read(path("marked-out.docx")).at("word/document.xml");
+    }
+    QVERIFY(results[true].find("<!--" + placeholder + "-->") != std::string::npos);
+    QCOMPARE(results[true], results[false]);
 }
 
 void TestSkeleton::bodyIsLeftOutUntilSomethingNeedsIt()

@@ -121,6 +121,8 @@ void TestXmlScan::neverConfirmsWhatTheParserRefuses_data()
     QTest::newRow("no body") << rootOpen + "<w:p/>" + rootClose;
     QTest::newRow("two bodies") << rootOpen + "<w:body/><w:body/>" + rootClose;
     QTest::newRow("unknown markup") << part("<w:p><!ELEMENT x></w:p>");
+    QTest::newRow("element named like a placeholder") << part("<w:p/><_hidden n=\"0\"/>");
+    QTest::newRow("end tag first") << "</w:document>" + part("<w:p/>");
 }
 
 void TestXmlScan::neverConfirmsWhatTheParserRefuses()
