@@ -2,6 +2,7 @@
 
 #include "dialect.h"
 #include "opc.h"
+#include "partskeleton.h"
 #include "zipentryreader.h"
 
 #include <pugixml.hpp>
@@ -15,11 +16,12 @@
 
 struct stat;
 
-// One XML part parsed in place from its bytes.
+// One XML part parsed in place from its bytes, or parsed as a skeleton that keeps them.
 struct ParsedPart
 {
-    zipentry::Bytes text; // the document points into it
+    zipentry::Bytes text; // the document points into it, unless there is a skeleton
     pugi::xml_document document;
+    std::unique_ptr<PartSkeleton> skeleton; // null when parsed whole
 };
 
 // What an open package has read and parsed, exactly as it was when saved.
