@@ -65,6 +65,7 @@ WordPackage::WordPackage(const std::string &path)
             m_xml = std::move(saved->xml);
             m_rels = std::move(saved->rels);
             m_styleIds = std::move(saved->styleIds);
+            m_zip.adoptOrigins(std::move(saved->spliceOrigins));
             return;
         }
     }
@@ -83,6 +84,7 @@ WordPackage::~WordPackage()
         state.xml = std::move(m_xml);
         state.rels = std::move(m_rels);
         state.styleIds = std::move(m_styleIds);
+        state.spliceOrigins = m_zip.takeSavedOrigins();
         savedpackages::remember(*m_savedAs, std::move(state));
     } catch (...) {
         // Only a saving of work is lost.
@@ -131,7 +133,14 @@ pugi::xml_document &WordPackage::xml(const std::string &partName)
     if (it != m_xml.end())
         return it->second->document;
     auto part = std::make_unique<ParsedPart>();
-    part->text = m_zip.readBytes(partName);
+    {
+        // Parsed in a copy: the text as read stays intact for the zip to splice against.
+        const std::shared_ptr<const std::string> text = m_zip.readRetained(partName);
+        part->text.data.reset(new char[text->size() + 1]);
+        part->text.size = text->size();
+        std::memcpy(part->text.data.get(), text->data(), text->size());
+        part->afterDeclaration = xmlio::spaceAfterDeclaration(text->data(), text->size());
+    }
     const unsigned long long cost
             = xmlio::estimatedParseCost(part->text.data.get(), part->text.size);
     if (m_parseCost + cost > maxParseCost)
@@ -275,7 +284,9 @@ void WordPackage::flush()
         pugi::xml_document &document = it->second->document;
         if (m_dialect == dialect::Dialect::Strict)
             dialect::convert(document.document_element(), m_dialect);
-        m_zip.write(part, xmlio::serialize(document, it->second->text.size));
+        m_zip.write(
+                part,
+                xmlio::serialize(document, it->second->text.size, it->second->afterDeclaration));
         if (m_dialect == dialect::Dialect::Strict)
             dialect::convert(document.document_element(), dialect::Dialect::Transitional);
     }
