@@ -79,19 +79,23 @@ std::string followLinks(const std::string &target)
     throwSaveError(target, ELOOP);
 }
 
-void checkWritable(const std::string &target, const std::string &destination)
+void checkDestination(const std::string &target, const std::string &destination)
 {
     struct stat info
     {
     };
-    if (::stat(destination.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            throw AutomationError(AutomationErrors::SaveFailed,
-                                  "Could not save " + target + ": a folder of that name exists.");
-        if (!(info.st_mode & S_IWUSR) || ::access(destination.c_str(), W_OK) != 0)
-            throw AutomationError(AutomationErrors::ReadOnlyTarget,
-                                  target + " is read-only and cannot be replaced.");
-    }
+    if (::stat(destination.c_str(), &info) != 0)
+        return;
+    if (S_ISDIR(info.st_mode))
+        throw AutomationError(AutomationErrors::SaveFailed,
+                              "Could not save " + target + ": a folder of that name exists.");
+    if (!(info.st_mode & S_IWUSR) || ::access(destination.c_str(), W_OK) != 0)
+        throw AutomationError(AutomationErrors::ReadOnlyTarget,
+                              target + " is read-only and cannot be replaced.");
+}
+
+void checkFolder(const std::string &target, const std::string &destination)
+{
     const std::string folder = folderOf(destination);
     struct stat folderInfo
     {
@@ -110,29 +114,35 @@ void checkWritable(const std::string &target, const std::string &destination)
 
 void checkTargetWritable(const std::string &target)
 {
-    checkWritable(target, followLinks(target));
+    const std::string destination = followLinks(target);
+    checkDestination(target, destination);
+    checkFolder(target, destination);
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string &target)
     : m_target(target)
     , m_destination(followLinks(target))
-    , m_defaultMode(defaultMode())
 {
-    checkWritable(m_target, m_destination);
+    checkDestination(m_target, m_destination);
     const std::string folder = folderOf(m_destination);
     removeOrphanedTemporaries(folder);
 
     int suffixLength = 0;
     m_temporary = temporaryTemplate(
             folder, std::filesystem::path(m_destination).filename().string(), suffixLength);
-    const int fd = ::mkostemps(m_temporary.data(), suffixLength, O_CLOEXEC);
-    if (fd < 0)
-        throwSaveError(target, errno);
-    ::close(fd);
+    m_fd = ::mkostemps(m_temporary.data(), suffixLength, O_CLOEXEC);
+    if (m_fd < 0) {
+        const int error = errno;
+        // A missing or closed folder is told as such, not as the bare system error.
+        checkFolder(target, m_destination);
+        throwSaveError(target, error);
+    }
 }
 
 AtomicFileWriter::~AtomicFileWriter()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
     if (!m_committed)
         ::unlink(m_temporary.c_str());
 }
@@ -142,19 +152,49 @@ void AtomicFileWriter::fail(int error) const
     throwSaveError(m_target, error);
 }
 
-void AtomicFileWriter::commit()
+namespace {
+
+// Whether fd still is the file at path: a writer of its own may have renamed a new file
+// over the temporary one.
+bool isFileAt(int fd, const std::string &path)
 {
-    const int fd = ::open(m_temporary.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        fail(errno);
-    int error = copyFileIdentity(m_destination, fd, m_defaultMode);
-    if (error == 0 && ::fsync(fd) != 0)
+    struct stat open
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0
+            && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+} // namespace
+
+void AtomicFileWriter::commit(struct stat *written)
+{
+    if (!isFileAt(m_fd, m_temporary)) {
+        ::close(m_fd);
+        m_fd = ::open(m_temporary.c_str(), O_RDWR | O_CLOEXEC);
+        if (m_fd < 0)
+            fail(errno);
+    }
+    struct stat existing
+    {
+    };
+    const bool replacing = ::stat(m_destination.c_str(), &existing) == 0;
+    int error = replacing ? copyFileIdentity(m_destination, existing, m_fd)
+                          : (::fchmod(m_fd, defaultMode()) == 0 ? 0 : errno);
+    if (error == 0 && ::fsync(m_fd) != 0)
         error = errno ? errno : EIO;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
     if (error == 0 && ::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
         error = errno;
     if (error != 0)
         fail(error);
     m_committed = true;
+    // After the rename, which moves the file's change time.
+    if (written && ::fstat(m_fd, written) != 0)
+        *written = {};
+    // Flushed already: nothing the close could report would be lost.
+    ::close(m_fd);
+    m_fd = -1;
 }

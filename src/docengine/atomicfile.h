@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct stat;
+
 // Replaces a file so that a crash, a full disk or a refused write never leaves a
 // half-written target: the new content is written to a temporary file in the same
 // folder, flushed to disk, and renamed over the target. The replaced file keeps its
@@ -22,12 +24,18 @@ public:
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
 
-    // Where the new content goes; it may be replaced by rename before commit().
+    // Where the new content goes; a writer of its own may replace it by rename before
+    // commit().
     const std::string &temporaryPath() const { return m_temporary; }
+    // The temporary file, open for writing from its start. Writing through it spares
+    // opening the file again, and a reopening with O_TRUNC would make the file system
+    // start writing the data back at close, ahead of the flush that commit() does anyway.
+    int descriptor() const { return m_fd; }
 
     // Gives the temporary file the target's identity, flushes it and renames it over the
-    // target.
-    void commit();
+    // target. written, when given, receives the status of the file now at the target,
+    // read from the file itself after the rename.
+    void commit(struct stat *written = nullptr);
 
     // A write failure with errno error, described for the target.
     [[noreturn]] void fail(int error) const;
@@ -36,7 +44,7 @@ private:
     std::string m_target;
     std::string m_destination; // the target with symbolic links followed
     std::string m_temporary;
-    unsigned m_defaultMode = 0;
+    int m_fd = -1;
     bool m_committed = false;
 };
 

@@ -42,8 +42,14 @@ int readAttribute(const std::string &path, const char *name, std::vector<char> &
 
 int copyAttributes(const std::string &original, int fd)
 {
-    std::vector<char> names;
-    for (;;) {
+    // Most files have no attributes or a few short names: one call tells.
+    std::vector<char> names(1024);
+    const ssize_t first = ::listxattr(original.c_str(), names.data(), names.size());
+    if (first >= 0)
+        names.resize(size_t(first));
+    else if (errno != ERANGE)
+        return errno == ENOTSUP ? 0 : errno;
+    while (first < 0) {
         const ssize_t size = ::listxattr(original.c_str(), nullptr, 0);
         if (size < 0)
             return errno == ENOTSUP ? 0 : errno;
@@ -72,27 +78,26 @@ int copyAttributes(const std::string &original, int fd)
 
 } // namespace
 
-int copyFileIdentity(const std::string &original, int fd, unsigned defaultMode)
+int copyFileIdentity(const std::string &original, const struct stat &info, int fd)
 {
-    struct stat info
-    {
-    };
-    if (::stat(original.c_str(), &info) != 0)
-        return ::fchmod(fd, mode_t(defaultMode)) == 0 ? 0 : errno;
-    copyOwnerAndGroup(info, fd);
-    // After the owner: a change of owner clears the set-id bits. They are not handed on to
-    // an owner or group the file did not have.
-    mode_t mode = info.st_mode & 07777;
     struct stat now
     {
     };
     if (::fstat(fd, &now) != 0)
         return errno;
+    if (now.st_uid != info.st_uid || now.st_gid != info.st_gid) {
+        copyOwnerAndGroup(info, fd);
+        if (::fstat(fd, &now) != 0)
+            return errno;
+    }
+    // After the owner: a change of owner clears the set-id bits. They are not handed on to
+    // an owner or group the file did not have.
+    mode_t mode = info.st_mode & 07777;
     if (now.st_uid != info.st_uid)
         mode &= ~mode_t(S_ISUID);
     if (now.st_gid != info.st_gid)
         mode &= ~mode_t(S_ISGID);
-    if (::fchmod(fd, mode) != 0)
+    if ((now.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0)
         return errno;
     return copyAttributes(original, fd);
 }

@@ -102,15 +102,17 @@ bool isOrphanedTemporary(const std::string &name)
 
 void removeOrphanedTemporaries(const std::string &folder)
 {
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        return;
+    // Every save comes here: a folder swept lately costs one status read, not an opening.
     struct stat folderInfo
     {
     };
-    DIR *listing = nullptr;
-    if (::fstat(folderFd, &folderInfo) != 0 || sweptRecently(folderInfo)
-        || !(listing = ::fdopendir(::dup(folderFd)))) {
+    if (::stat(folder.c_str(), &folderInfo) != 0 || sweptRecently(folderInfo))
+        return;
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return;
+    DIR *listing = ::fdopendir(::dup(folderFd));
+    if (!listing) {
         ::close(folderFd);
         return;
     }

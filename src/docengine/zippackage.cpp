@@ -506,10 +506,7 @@ bool ZipPackage::writeByCopying(const AtomicFileWriter &file, std::string &direc
     if (!source)
         return false; // not a plain zip, or its directory disagrees: let libzip write
 
-    const int fd = ::open(file.temporaryPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        file.fail(errno);
-    zipwriter::Writer writer(fd);
+    zipwriter::Writer writer(file.descriptor());
     m_savedOrigins.clear();
     bool written = true;
     for (const auto &name : entryNames()) {
@@ -537,12 +534,8 @@ bool ZipPackage::writeByCopying(const AtomicFileWriter &file, std::string &direc
         if (!written)
             break;
     }
-    written = written && writer.finish();
-    const int closeError = ::close(fd) == 0 ? 0 : errno;
-    if (!written)
+    if (!(written && writer.finish()))
         file.fail(writer.error());
-    if (closeError)
-        file.fail(closeError);
     directory = writer.centralDirectory();
     return true;
 }
@@ -622,12 +615,8 @@ bool ZipPackage::saveAs(const std::string &target, struct stat &written,
     directory.clear();
     if (!writeByCopying(file, directory))
         writeWithLibzip(file, target);
-    // Opened before the rename, so the status read afterwards is that of the file this
-    // save wrote even if something replaces the target at once.
-    const int fd = ::open(file.temporaryPath().c_str(), O_RDONLY | O_CLOEXEC);
-    file.commit();
-    const bool known = fd >= 0 && ::fstat(fd, &written) == 0 && !directory.empty();
-    if (fd >= 0)
-        ::close(fd);
-    return known;
+    // Read from the file this save wrote, even if something replaces the target at once.
+    written = {};
+    file.commit(&written);
+    return written.st_ino != 0 && !directory.empty();
 }
