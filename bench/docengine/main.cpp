@@ -1,6 +1,9 @@
 // Measures the engine on a corpus against a plain copy of the same files.
 //
-// Usage: bench_docengine CORPUS_FOLDER [--work FOLDER] [--rounds N]
+// Usage: bench_docengine CORPUS_FOLDER [--work FOLDER] [--rounds N] [--whole-trees]
+//
+// --whole-trees parses every part into a whole tree (no skeleton of the main part), to
+// compare the two: their outputs must read the same.
 //
 // Every round copies each document twice (with fsync, as the engine flushes its saves)
 // and runs the batch job (header step, then footer step on the output) on each
@@ -10,6 +13,7 @@
 #include "copybaseline.h"
 #include "engine.h"
 #include "memoryclipboard.h"
+#include "wordpackage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +33,7 @@ struct Options
     fs::path corpus;
     fs::path work;
     int rounds = 3;
+    bool wholeTrees = false;
 };
 
 bool parseOptions(int argc, char **argv, Options &options)
@@ -40,6 +45,8 @@ bool parseOptions(int argc, char **argv, Options &options)
             options.work = args[++i];
         else if (args[i] == "--rounds" && hasValue)
             options.rounds = std::max(1, std::stoi(args[++i]));
+        else if (args[i] == "--whole-trees")
+            options.wholeTrees = true;
         else if (options.corpus.empty() && args[i].rfind("--", 0) != 0)
             options.corpus = args[i];
         else
@@ -153,7 +160,8 @@ int main(int argc, char **argv)
 {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::cerr << "usage: bench_docengine CORPUS_FOLDER [--work FOLDER] [--rounds N]\n";
+        std::cerr << "usage: bench_docengine CORPUS_FOLDER [--work FOLDER] [--rounds N] "
+                     "[--whole-trees]\n";
         return 2;
     }
     const std::vector<fs::path> documents = corpusDocuments(options.corpus);
@@ -162,6 +170,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    WordPackage::setSkeletonsAllowed(!options.wholeTrees);
     MemoryClipboard clipboard;
     const std::unique_ptr<WordAutomation> automation = createEngineAutomation(clipboard);
     PassTimes bestCopy;

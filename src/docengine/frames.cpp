@@ -2,6 +2,7 @@
 
 #include "automationerror.h"
 #include "headerfooter.h"
+#include "partskeleton.h"
 #include "wml.h"
 #include "wordpackage.h"
 #include "xmlio.h"
@@ -18,6 +19,22 @@ pugi::xml_node nearestAncestor(pugi::xml_node node, const wml::Names &names, con
         if (wml::isW(up, names, local))
             return up;
     return {};
+}
+
+// The sibling before paragraph of the given name, as previous_sibling(name) finds it in
+// the whole tree; false when a skeleton's placeholder lies between, which may hide one.
+bool previousSiblingNamed(pugi::xml_node paragraph, const char *name, pugi::xml_node &found)
+{
+    found = {};
+    for (pugi::xml_node node = paragraph.previous_sibling(); node; node = node.previous_sibling()) {
+        if (PartSkeleton::isPlaceholder(node))
+            return false;
+        if (std::strcmp(node.name(), name) == 0) {
+            found = node;
+            return true;
+        }
+    }
+    return true;
 }
 
 bool insideTextBox(pugi::xml_node node)
@@ -138,9 +155,13 @@ std::vector<std::vector<pugi::xml_node>> EngineFrames::collect()
         if (table && !table.child(names.w("tblPr").c_str()).child(names.w("tblpPr").c_str()))
             continue;
         const std::string properties = xmlio::serialize(framePr);
-        const bool continues = lastParagraph
-                && paragraph.previous_sibling(pName.c_str()) == lastParagraph
-                && properties == lastFrameProperties;
+        pugi::xml_node previous;
+        const bool mayContinue = lastParagraph && properties == lastFrameProperties;
+        if (mayContinue && !previousSiblingNamed(paragraph, pName.c_str(), previous)) {
+            m_package.xml(m_package.mainPart()); // what lies between decides
+            return collect();
+        }
+        const bool continues = mayContinue && previous == lastParagraph;
         if (continues)
             frames.back().push_back(paragraph);
         else
@@ -162,7 +183,7 @@ WordFrame &EngineFrames::Item(int index)
     if (index < 1 || index > int(frames.size()))
         throw AutomationError(noSuchMember,
                               "The requested member of the collection does not exist.");
-    const wml::Names names(m_package.xml(m_package.mainPart()).document_element());
+    const wml::Names names(m_package.skeletonXml(m_package.mainPart()).document_element());
     m_issued.push_back(
             std::make_unique<EngineFrame>(std::move(frames[size_t(index - 1)]), names, m_changed));
     return *m_issued.back();

@@ -30,9 +30,11 @@ KindNames namesFor(StoryKind kind)
             "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml", "Footer"};
 }
 
+// Section and header/footer logic looks at the blocks holding section properties only,
+// and the selection at the first block: a skeleton of the body serves.
 pugi::xml_node bodyOf(WordPackage &package)
 {
-    pugi::xml_node root = package.xml(package.mainPart()).document_element();
+    pugi::xml_node root = package.skeletonXml(package.mainPart()).document_element();
     wml::Names names(root);
     pugi::xml_node body = root.child(names.w("body").c_str());
     if (!body)

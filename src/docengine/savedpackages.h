@@ -2,6 +2,7 @@
 
 #include "dialect.h"
 #include "opc.h"
+#include "partskeleton.h"
 #include "zipentryreader.h"
 #include "zippackage.h"
 
@@ -16,12 +17,13 @@
 
 struct stat;
 
-// One XML part parsed in place from its bytes.
+// One XML part parsed in place from its bytes, or parsed as a skeleton that keeps them.
 struct ParsedPart
 {
-    zipentry::Bytes text; // the document points into it
+    zipentry::Bytes text; // the document points into it, unless there is a skeleton
     pugi::xml_document document;
-    std::string afterDeclaration; // as the part had it, written back the same
+    std::unique_ptr<PartSkeleton> skeleton; // null when parsed whole
+    std::string afterDeclaration;           // as the part had it, written back the same
 };
 
 // What an open package has read and parsed, exactly as it was when saved.

@@ -62,14 +62,24 @@ void EngineSelection::moveTo(const Story &story)
     m_wholeStory = false;
     m_pending = {};
     m_formattingCleared = false;
-    m_caret = {storyblocks::firstParagraph(story.root, namesOf(story)), {}};
+    // The main story's tree may be a skeleton until a command works in it; its caret is
+    // found in the whole tree then.
+    m_caretFound = story.kind != StoryKind::Main;
+    m_caret = {};
+    if (m_caretFound)
+        m_caret = {storyblocks::firstParagraph(story.root, namesOf(story)), {}};
 }
 
-void EngineSelection::requireStory() const
+void EngineSelection::requireStory()
 {
     if (!m_story)
         throw AutomationError(AutomationErrors::NoActiveDocument,
                               "This command is not available because no document is open.");
+    if (m_caretFound)
+        return;
+    m_package.xml(m_story.partName); // expanded in place: m_story.root stays valid
+    m_caret = {storyblocks::firstParagraph(m_story.root, namesOf(m_story)), {}};
+    m_caretFound = true;
 }
 
 void EngineSelection::touch()

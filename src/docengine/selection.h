@@ -51,7 +51,8 @@ public:
     void Add(int type) override;
 
 private:
-    void requireStory() const;
+    // Every command starts here: the story is then whole and the caret placed.
+    void requireStory();
     void touch();
     void clearStory();
     void deletePreviousCharacter();
@@ -70,6 +71,7 @@ private:
     Story m_story;
     bool m_wholeStory = false;
     Caret m_caret;
+    bool m_caretFound = false;
     RunFormat m_pending;
     bool m_formattingCleared = false;
 };

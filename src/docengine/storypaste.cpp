@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -91,17 +92,20 @@ void rewriteRelationshipIds(pugi::xml_node root, const std::map<std::string, std
 }
 
 // The largest number in id="..." of the docPr elements of a part's text, without a DOM.
-unsigned long largestDrawingIdIn(const std::string &xml)
+unsigned long largestDrawingIdIn(std::string_view xml)
 {
     unsigned long largest = 0;
-    for (size_t at = xml.find("docPr"); at != std::string::npos; at = xml.find("docPr", at + 5)) {
+    for (size_t at = xml.find("docPr"); at != std::string_view::npos;
+         at = xml.find("docPr", at + 5)) {
         if (at == 0 || (xml[at - 1] != ':' && xml[at - 1] != '<'))
             continue;
         const size_t end = xml.find('>', at);
         const size_t id = xml.find(" id=", at);
-        if (id == std::string::npos || id > end || id + 5 >= xml.size())
+        if (id == std::string_view::npos || id > end || id + 5 >= xml.size())
             continue;
-        largest = std::max(largest, std::strtoul(xml.c_str() + id + 5, nullptr, 10));
+        // The text need not end in a NUL: the number is read from a copy.
+        const std::string number(xml.substr(id + 5, 24));
+        largest = std::max(largest, std::strtoul(number.c_str(), nullptr, 10));
     }
     return largest;
 }
@@ -124,6 +128,9 @@ unsigned long largestDrawingId(WordPackage &package, const Story &story)
             for (pugi::xpath_node found :
                  parsed->select_nodes("descendant::*[local-name()='docPr']"))
                 largest = std::max<unsigned long>(largest, found.node().attribute("id").as_uint());
+            // A skeleton's placeholders hold the rest of the part's drawings.
+            for (const std::string_view hidden : package.unparsedText(part))
+                largest = std::max(largest, largestDrawingIdIn(hidden));
         } else {
             largest = std::max(largest, largestDrawingIdIn(package.readPart(part)));
         }

@@ -6,11 +6,14 @@
 #include "xmlio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <sys/stat.h>
 
 namespace {
+
+std::atomic<bool> skeletonsAllowed{true};
 
 bool isWordMainContentType(const std::string &type)
 {
@@ -107,9 +110,9 @@ void WordPackage::validate()
         throw AutomationError(AutomationErrors::NotADocument,
                               fileName() + " is not a Word document (its main part is "
                                       + m_contentTypes.typeOf(m_mainPart) + ").");
-    // Parse now, so a damaged body fails at open. Its root tells the dialect; the parts
-    // parsed later are mapped to transitional names as they are read.
-    pugi::xml_node root = xml(m_mainPart).document_element();
+    // Parse (or scan) now, so a damaged body fails at open. Its root tells the dialect; the
+    // parts parsed later are mapped to transitional names as they are read.
+    pugi::xml_node root = skeletonXml(m_mainPart).document_element();
     const std::optional<dialect::Dialect> found = dialectOf(root);
     if (!found)
         throw AutomationError(AutomationErrors::NotADocument,
@@ -118,7 +121,7 @@ void WordPackage::validate()
                                         "WordprocessingML).");
     m_dialect = *found;
     if (m_dialect == dialect::Dialect::Strict)
-        dialect::convert(root, dialect::Dialect::Transitional);
+        dialect::convert(xml(m_mainPart).document_element(), dialect::Dialect::Transitional);
 }
 
 std::string WordPackage::fileName() const
@@ -130,8 +133,37 @@ std::string WordPackage::fileName() const
 pugi::xml_document &WordPackage::xml(const std::string &partName)
 {
     auto it = m_xml.find(partName);
+    if (it == m_xml.end())
+        return parse(partName, false).document;
+    ParsedPart &part = *it->second;
+    if (part.skeleton && !part.skeleton->isExpanded())
+        expand(partName, part);
+    return part.document;
+}
+
+pugi::xml_document &WordPackage::skeletonXml(const std::string &partName)
+{
+    auto it = m_xml.find(partName);
     if (it != m_xml.end())
         return it->second->document;
+    return parse(partName, partName == m_mainPart).document;
+}
+
+std::vector<std::string_view> WordPackage::unparsedText(const std::string &partName) const
+{
+    const auto it = m_xml.find(partName);
+    if (it == m_xml.end() || !it->second->skeleton)
+        return {};
+    return it->second->skeleton->hiddenText(it->second->text.data.get());
+}
+
+void WordPackage::setSkeletonsAllowed(bool allowed)
+{
+    skeletonsAllowed = allowed;
+}
+
+ParsedPart &WordPackage::parse(const std::string &partName, bool skeletonWanted)
+{
     auto part = std::make_unique<ParsedPart>();
     {
         // Parsed in a copy: the text as read stays intact for the zip to splice against.
@@ -141,8 +173,31 @@ pugi::xml_document &WordPackage::xml(const std::string &partName)
         std::memcpy(part->text.data.get(), text->data(), text->size());
         part->afterDeclaration = xmlio::spaceAfterDeclaration(text->data(), text->size());
     }
-    const unsigned long long cost
-            = xmlio::estimatedParseCost(part->text.data.get(), part->text.size);
+    // The whole tree's cost is charged even for a skeleton: expanding it must not find
+    // the document too large after work was done on it.
+    chargeParseCost(partName, xmlio::estimatedParseCost(part->text.data.get(), part->text.size));
+    // Strict parts are converted node by node, which needs every node.
+    if (skeletonWanted && skeletonsAllowed && m_dialect == dialect::Dialect::Transitional)
+        part->skeleton = PartSkeleton::parse(part->document, part->text.data.get(), part->text.size,
+                                             fileName(), partName);
+    if (!part->skeleton) {
+        xmlio::parseInPlace(part->document, part->text.data.get(), part->text.size, fileName(),
+                            partName);
+        if (m_dialect == dialect::Dialect::Strict)
+            dialect::convert(part->document.document_element(), dialect::Dialect::Transitional);
+    }
+    return *m_xml.emplace(partName, std::move(part)).first->second;
+}
+
+void WordPackage::expand(const std::string &partName, ParsedPart &part)
+{
+    // The placeholders' bytes are parsed from copies.
+    chargeParseCost(partName, part.skeleton->hiddenSize());
+    part.skeleton->expand(part.text.data.get(), fileName(), partName);
+}
+
+void WordPackage::chargeParseCost(const std::string &partName, unsigned long long cost)
+{
     if (m_parseCost + cost > maxParseCost)
         throw AutomationError(
                 AutomationErrors::NotADocument,
@@ -150,11 +205,6 @@ pugi::xml_document &WordPackage::xml(const std::string &partName)
                         + std::to_string(cost >> 20) + " MB of memory to edit, beyond the "
                         + std::to_string(maxParseCost >> 20) + " MB allowed for one document.");
     m_parseCost += cost;
-    xmlio::parseInPlace(part->document, part->text.data.get(), part->text.size, fileName(),
-                        partName);
-    if (m_dialect == dialect::Dialect::Strict)
-        dialect::convert(part->document.document_element(), dialect::Dialect::Transitional);
-    return m_xml.emplace(partName, std::move(part)).first->second->document;
 }
 
 const pugi::xml_document *WordPackage::parsedXml(const std::string &partName) const
@@ -282,11 +332,15 @@ void WordPackage::flush()
         if (it == m_xml.end())
             continue;
         pugi::xml_document &document = it->second->document;
+        const zipentry::Bytes &text = it->second->text;
+        if (const PartSkeleton *skeleton = it->second->skeleton.get();
+            skeleton && !skeleton->isExpanded()) {
+            m_zip.write(part, skeleton->serialize(document, text.data.get(), text.size));
+            continue; // only transitional parts have skeletons
+        }
         if (m_dialect == dialect::Dialect::Strict)
             dialect::convert(document.document_element(), m_dialect);
-        m_zip.write(
-                part,
-                xmlio::serialize(document, it->second->text.size, it->second->afterDeclaration));
+        m_zip.write(part, xmlio::serialize(document, text.size, it->second->afterDeclaration));
         if (m_dialect == dialect::Dialect::Strict)
             dialect::convert(document.document_element(), dialect::Dialect::Transitional);
     }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // A WordprocessingML package: the zip, its content types, and every XML part and
 // relationships part parsed on first use and written back only when changed.
@@ -44,7 +46,18 @@ public:
         return m_contentTypes.typeOf(partName);
     }
 
+    // The part's whole tree; a skeleton parsed before is expanded in place, so node
+    // handles taken from it stay valid.
     pugi::xml_document &xml(const std::string &partName);
+    // For code that looks at nothing of the main part's body but its first block and the
+    // blocks holding section or frame properties: the main part's tree may then be a
+    // skeleton, the other blocks standing as placeholders. Other parts come whole.
+    pugi::xml_document &skeletonXml(const std::string &partName);
+    // What of the part's text its tree still holds as placeholders; none for a whole tree.
+    std::vector<std::string_view> unparsedText(const std::string &partName) const;
+    // Skeletons are on by default; without them every tree is whole, which must give the
+    // same documents (comparisons of the two switch them off).
+    static void setSkeletonsAllowed(bool allowed);
     bool isParsed(const std::string &partName) const { return m_xml.count(partName) != 0; }
     // The part's tree when it has been parsed already, else null.
     const pugi::xml_document *parsedXml(const std::string &partName) const;
@@ -76,6 +89,9 @@ public:
     void saveAs(const std::string &target);
 
 private:
+    ParsedPart &parse(const std::string &partName, bool skeletonWanted);
+    void expand(const std::string &partName, ParsedPart &part);
+    void chargeParseCost(const std::string &partName, unsigned long long cost);
     void flush();
     void validate();
     // Any change after a save: what is in memory is no longer what is on disk.

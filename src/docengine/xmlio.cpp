@@ -59,6 +59,11 @@ void parseInPlace(pugi::xml_document &doc, char *xml, size_t size, const std::st
     checkParsed(doc, doc.load_buffer_inplace(xml, size, parseFlags), fileName, partName);
 }
 
+bool appendFragment(pugi::xml_node parent, const char *xml, size_t size)
+{
+    return bool(parent.append_buffer(xml, size, parseFlags, pugi::encoding_utf8));
+}
+
 namespace {
 
     // Checks each element's attributes; the library's own traversal keeps the walk cheap

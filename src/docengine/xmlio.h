@@ -20,6 +20,10 @@ void parse(pugi::xml_document &doc, const std::string &xml, const std::string &f
 void parseInPlace(pugi::xml_document &doc, char *xml, size_t size, const std::string &fileName,
                   const std::string &partName);
 
+// Parses a fragment of a part (elements and what lies between them) as the whole part's
+// parse would, and appends its nodes to parent; false when it is not well-formed.
+bool appendFragment(pugi::xml_node parent, const char *xml, size_t size);
+
 // What in the tree a strict XML reader would reject although the parser took it, or ""
 // when nothing: an element that carries the same attribute twice.
 std::string wellFormednessFault(const pugi::xml_node &root);
