@@ -1,5 +1,6 @@
 #include "zipwriter.h"
 
+#include "deflatecache.h"
 #include "packagefile.h"
 
 #include <libdeflate.h>
@@ -281,8 +282,17 @@ namespace {
 
 bool Writer::rawDeflate(const std::string &bytes)
 {
-    libdeflate_compressor *compressor
-            = bytes.size() < smallPartSize ? threadCompressor<1>() : threadCompressor<6>();
+    const int level = bytes.size() < smallPartSize ? 1 : 6;
+    if (const std::string *known = deflatecache::find(bytes, level)) {
+        if (known->size() > m_deflatedCapacity) {
+            m_deflated.reset(new char[known->size()]);
+            m_deflatedCapacity = known->size();
+        }
+        std::copy(known->begin(), known->end(), m_deflated.get());
+        m_deflatedSize = known->size();
+        return true;
+    }
+    libdeflate_compressor *compressor = level == 1 ? threadCompressor<1>() : threadCompressor<6>();
     if (!compressor)
         return false;
     const size_t bound = libdeflate_deflate_compress_bound(compressor, bytes.size());
@@ -293,7 +303,10 @@ bool Writer::rawDeflate(const std::string &bytes)
     }
     m_deflatedSize = libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(),
                                                  m_deflated.get(), m_deflatedCapacity);
-    return m_deflatedSize > 0 || bytes.empty();
+    if (m_deflatedSize == 0 && !bytes.empty())
+        return false;
+    deflatecache::remember(bytes, level, m_deflated.get(), m_deflatedSize);
+    return true;
 }
 
 bool Writer::addEntry(const std::string &name, const std::string &bytes)

@@ -1,3 +1,4 @@
+#include "deflatecache.h"
 #include "enginetestutil.h"
 
 #include <QFile>
@@ -36,6 +37,7 @@ private slots:
     void zipIrregularitiesOtherReadersAcceptAreOpened();
     void strictDocumentIsEditedAndStaysStrict();
     void fontNamesAreTheInstalledFamilies();
+    void deflatedFormsAreReusedOnlyForTheSameBytesAndLevel();
 
 private:
     // The engine refuses parts that inflate past this many bytes.
@@ -437,4 +439,25 @@ void TestPackage::fontNamesAreTheInstalledFamilies()
 }
 
 QTEST_GUILESS_MAIN(TestPackage)
+void TestPackage::deflatedFormsAreReusedOnlyForTheSameBytesAndLevel()
+{
+    const std::string part = "<Types><Default Extension=\"xml\"/></Types>";
+    std::string oneByteOff = part;
+    oneByteOff[8] = 'd';
+    deflatecache::remember(part, 1, "deflated", 8);
+    QVERIFY(deflatecache::find(part, 1) && *deflatecache::find(part, 1) == "deflated");
+    QVERIFY(!deflatecache::find(part, 6));
+    QVERIFY(!deflatecache::find(oneByteOff, 1));
+    QVERIFY(!deflatecache::find(part.substr(1), 1));
+
+    const std::string large(deflatecache::maxTextSize + 1, 'x');
+    deflatecache::remember(large, 1, "x", 1);
+    QVERIFY(!deflatecache::find(large, 1));
+
+    // A long run of other parts pushes it out, so memory stays bounded.
+    for (int i = 0; i < 100; ++i)
+        deflatecache::remember(std::to_string(i), 1, "n", 1);
+    QVERIFY(!deflatecache::find(part, 1));
+}
+
 #include "tst_package.moc"

@@ -51,6 +51,15 @@ FixtureDocument fixture(const QString &name)
                 .addStory("header", "default", paragraph("Default head"))
                 .addStory("header", "first", paragraph("First head"))
                 .setDistinctFirstPage();
+    if (name == QLatin1String("long body")) {
+        // Most blocks of a long body stay unparsed text while a header or footer is added.
+        std::string body = Body;
+        for (int i = 0; i < 40; ++i)
+            body += paragraph("Line " + std::to_string(i) + " of a long body.");
+        body += "<w:tbl><w:tr><w:tc>" + paragraph("Cell") + "</w:tc></w:tr></w:tbl>"
+                + paragraph("Last line.");
+        return FixtureDocument(body).addStory("header", "default", paragraph("Page"));
+    }
     return FixtureDocument(Body);
 }
 
@@ -201,6 +210,9 @@ private slots:
         QTest::newRow("footer created, two lines")
                 << "bare" << footer << "Line one\r\nLine two"
                 << "footer" << QStringList{"Line one", "Line two"} << "header" << QStringList{};
+        QTest::newRow("footer created after a long body")
+                << "long body" << footer << "Long footer"
+                << "footer" << QStringList{"Long footer"} << "header" << QStringList{"Page"};
         QTest::newRow("first-page header of a distinct first page")
                 << "first-page header" << header << " appended"
                 << "first_page_header" << QStringList{"First head appended"} << "header"
