@@ -23,11 +23,12 @@ pugi::xml_node nearestAncestor(pugi::xml_node node, const wml::Names &names, con
 
 // The sibling before paragraph of the given name, as previous_sibling(name) finds it in
 // the whole tree; false when a skeleton's placeholder lies between, which may hide one.
-bool previousSiblingNamed(pugi::xml_node paragraph, const char *name, pugi::xml_node &found)
+bool previousSiblingNamed(pugi::xml_node paragraph, const char *name, bool inSkeleton,
+                          pugi::xml_node &found)
 {
     found = {};
     for (pugi::xml_node node = paragraph.previous_sibling(); node; node = node.previous_sibling()) {
-        if (PartSkeleton::isPlaceholder(node))
+        if (inSkeleton && PartSkeleton::isPlaceholder(node))
             return false;
         if (std::strcmp(node.name(), name) == 0) {
             found = node;
@@ -120,6 +121,7 @@ EngineFrames::~EngineFrames() = default;
 std::vector<std::vector<pugi::xml_node>> EngineFrames::collect()
 {
     const Story body = mainStory(m_package);
+    const bool inSkeleton = !m_package.unparsedText(m_package.mainPart()).empty();
     const wml::Names names(xmlio::rootElementOf(body.root));
     const std::string pName = names.w("p");
     const std::string framePrPath = names.w("pPr");
@@ -157,7 +159,7 @@ std::vector<std::vector<pugi::xml_node>> EngineFrames::collect()
         const std::string properties = xmlio::serialize(framePr);
         pugi::xml_node previous;
         const bool mayContinue = lastParagraph && properties == lastFrameProperties;
-        if (mayContinue && !previousSiblingNamed(paragraph, pName.c_str(), previous)) {
+        if (mayContinue && !previousSiblingNamed(paragraph, pName.c_str(), inSkeleton, previous)) {
             m_package.xml(m_package.mainPart()); // what lies between decides
             return collect();
         }

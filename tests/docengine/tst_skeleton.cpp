@@ -29,6 +29,7 @@ private slots:
     void runGivesTheWholeTreesDocument();
     void blocksLeftAloneKeepTheirBytes();
     void textLikeAPlaceholderStaysText();
+    void elementNamedLikeAPlaceholderIsAnElement();
     void bodyIsLeftOutUntilSomethingNeedsIt();
     void damageAnywhereInTheBodyIsRefusedAtOpen_data();
     void damageAnywhereInTheBodyIsRefusedAtOpen();
@@ -273,6 +274,20 @@ void TestSkeleton::textLikeAPlaceholderStaysText()
     }
     QVERIFY(results[true].find("<!--" + placeholder + "-->") != std::string::npos);
     QCOMPARE(results[true], results[false]);
+}
+
+void TestSkeleton::elementNamedLikeAPlaceholderIsAnElement()
+{
+    // Such a body is parsed whole, and the element between two frames is no placeholder:
+    // the frames join across it, as they do across any element but a paragraph.
+    fixture::write(fixture::document(paragraph("First") + framed("One") + R"(<_hidden n="0"/>)"
+                                     + framed("Two")),
+                   path("named.docx"));
+    EngineSession session;
+    auto app = session.automation->createApplication();
+    WordDocument &document = app->Documents().Open(path("named.docx"));
+    QCOMPARE(document.Frames().Count(), 1);
+    app->Quit();
 }
 
 void TestSkeleton::bodyIsLeftOutUntilSomethingNeedsIt()
