@@ -132,7 +132,8 @@ void PartSkeleton::expand(const char *text, const std::string &fileName,
 std::string PartSkeleton::serialize(const pugi::xml_document &document, const char *text,
                                     size_t size) const
 {
-    const std::string tree = xmlio::serialize(document, size / 8);
+    const std::string tree
+            = xmlio::serialize(document, size / 8, xmlio::spaceAfterDeclaration(text, size));
     std::string out;
     out.reserve(tree.size() + hiddenSize());
     size_t at = 0;

@@ -4,6 +4,7 @@
 #include "opc.h"
 #include "partskeleton.h"
 #include "zipentryreader.h"
+#include "zippackage.h"
 
 #include <pugixml.hpp>
 
@@ -22,6 +23,7 @@ struct ParsedPart
     zipentry::Bytes text; // the document points into it, unless there is a skeleton
     pugi::xml_document document;
     std::unique_ptr<PartSkeleton> skeleton; // null when parsed whole
+    std::string afterDeclaration;           // as the part had it, written back the same
 };
 
 // What an open package has read and parsed, exactly as it was when saved.
@@ -33,6 +35,7 @@ struct PackageState
     std::map<std::string, std::unique_ptr<ParsedPart>> xml;
     std::map<std::string, opc::Relationships> rels;
     std::map<std::string, std::optional<std::set<std::string>>> styleIds;
+    ZipPackage::Origins spliceOrigins; // the compressed parts as written
 };
 
 // A saved package file as told apart from any other: the same device and inode with the

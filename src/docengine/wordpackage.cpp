@@ -68,6 +68,7 @@ WordPackage::WordPackage(const std::string &path)
             m_xml = std::move(saved->xml);
             m_rels = std::move(saved->rels);
             m_styleIds = std::move(saved->styleIds);
+            m_zip.adoptOrigins(std::move(saved->spliceOrigins));
             return;
         }
     }
@@ -86,6 +87,7 @@ WordPackage::~WordPackage()
         state.xml = std::move(m_xml);
         state.rels = std::move(m_rels);
         state.styleIds = std::move(m_styleIds);
+        state.spliceOrigins = m_zip.takeSavedOrigins();
         savedpackages::remember(*m_savedAs, std::move(state));
     } catch (...) {
         // Only a saving of work is lost.
@@ -163,7 +165,14 @@ void WordPackage::setSkeletonsAllowed(bool allowed)
 ParsedPart &WordPackage::parse(const std::string &partName, bool skeletonWanted)
 {
     auto part = std::make_unique<ParsedPart>();
-    part->text = m_zip.readBytes(partName);
+    {
+        // Parsed in a copy: the text as read stays intact for the zip to splice against.
+        const std::shared_ptr<const std::string> text = m_zip.readRetained(partName);
+        part->text.data.reset(new char[text->size() + 1]);
+        part->text.size = text->size();
+        std::memcpy(part->text.data.get(), text->data(), text->size());
+        part->afterDeclaration = xmlio::spaceAfterDeclaration(text->data(), text->size());
+    }
     // The whole tree's cost is charged even for a skeleton: expanding it must not find
     // the document too large after work was done on it.
     chargeParseCost(partName, xmlio::estimatedParseCost(part->text.data.get(), part->text.size));
@@ -331,7 +340,7 @@ void WordPackage::flush()
         }
         if (m_dialect == dialect::Dialect::Strict)
             dialect::convert(document.document_element(), m_dialect);
-        m_zip.write(part, xmlio::serialize(document, text.size));
+        m_zip.write(part, xmlio::serialize(document, text.size, it->second->afterDeclaration));
         if (m_dialect == dialect::Dialect::Strict)
             dialect::convert(document.document_element(), dialect::Dialect::Transitional);
     }

@@ -2,8 +2,10 @@
 
 #include "automationerror.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 namespace xmlio {
 
@@ -142,7 +144,26 @@ unsigned long long estimatedParseCost(const char *xml, size_t size)
     return size + perNode * nodes + perAttribute * attributes;
 }
 
-std::string serialize(const pugi::xml_document &doc, size_t sizeHint)
+std::string spaceAfterDeclaration(const char *xml, size_t size)
+{
+    // Only a declaration's own end counts; the parser keeps none of the space after it.
+    constexpr size_t longestDeclaration = 256;
+    constexpr size_t longestSpace = 16;
+    const std::string_view text(xml, std::min(size, longestDeclaration + longestSpace));
+    if (text.substr(0, 6) != "<?xml ")
+        return {};
+    const size_t end = text.find("?>");
+    if (end == std::string_view::npos || end > longestDeclaration)
+        return {};
+    const size_t from = end + 2;
+    const size_t to = text.find_first_not_of(" \t\r\n", from);
+    if (to == std::string_view::npos || to - from > longestSpace)
+        return {};
+    return std::string(text.substr(from, to - from));
+}
+
+std::string serialize(const pugi::xml_document &doc, size_t sizeHint,
+                      const std::string &afterDeclaration)
 {
     StringWriter writer;
     // An edit adds a little; growing the string from empty would copy it many times.
@@ -150,7 +171,15 @@ std::string serialize(const pugi::xml_document &doc, size_t sizeHint)
     const bool hasDeclaration = doc.first_child().type() == pugi::node_declaration;
     if (!hasDeclaration)
         writer.out = declaration;
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    if (!hasDeclaration || afterDeclaration.empty()) {
+        doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        return writer.out;
+    }
+    for (pugi::xml_node child : doc.children()) {
+        child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        if (child == doc.first_child())
+            writer.out += afterDeclaration;
+    }
     return writer.out;
 }
 

@@ -31,8 +31,12 @@ std::string wellFormednessFault(const pugi::xml_node &root);
 // About how many bytes parsing in place takes, the text included: the tree of a part of
 // many small elements costs well over ten times the part.
 unsigned long long estimatedParseCost(const char *xml, size_t size);
+// The white space between a part's declaration and its root element ("" when none).
+std::string spaceAfterDeclaration(const char *xml, size_t size);
 // sizeHint: about how long the text will be (the part as read), to allocate once.
-std::string serialize(const pugi::xml_document &doc, size_t sizeHint = 0);
+// afterDeclaration: written between the declaration and the root, as the part had it.
+std::string serialize(const pugi::xml_document &doc, size_t sizeHint = 0,
+                      const std::string &afterDeclaration = {});
 std::string serialize(const pugi::xml_node &node);
 
 // The document element of the document that holds node.

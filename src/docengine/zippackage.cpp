@@ -73,6 +73,27 @@ bool holdsEncryptedPackage(const std::string &path)
     return false;
 }
 
+// A 32-bit field of a central directory record (checksum at 16, size at 24).
+uint32_t recordField(const std::string &record, size_t at)
+{
+    return uint32_t(uint8_t(record[at])) | uint32_t(uint8_t(record[at + 1])) << 8
+            | uint32_t(uint8_t(record[at + 2])) << 16 | uint32_t(uint8_t(record[at + 3])) << 24;
+}
+
+// How many bytes two texts share at their beginning. memcmp runs many bytes at a time;
+// only the block where they differ is looked at byte by byte.
+size_t commonPrefix(const std::string &a, const std::string &b)
+{
+    constexpr size_t block = 4096;
+    const size_t size = std::min(a.size(), b.size());
+    size_t at = 0;
+    while (at + block <= size && std::memcmp(a.data() + at, b.data() + at, block) == 0)
+        at += block;
+    while (at < size && a[at] == b[at])
+        ++at;
+    return at;
+}
+
 std::string zipErrorText(int code)
 {
     zip_error_t error;
@@ -270,7 +291,7 @@ std::string ZipPackage::read(const std::string &name) const
     if (m_removed.count(name))
         throw AutomationError(AutomationErrors::NotADocument, fail("has no part " + name));
     if (auto it = m_written.find(name); it != m_written.end())
-        return it->second;
+        return *it->second;
     auto it = m_indexByName.find(name);
     if (it == m_indexByName.end())
         throw AutomationError(AutomationErrors::NotADocument, fail("has no part " + name));
@@ -283,9 +304,9 @@ zipentry::Bytes ZipPackage::readBytes(const std::string &name) const
         throw AutomationError(AutomationErrors::NotADocument, fail("has no part " + name));
     zipentry::Bytes bytes;
     if (auto it = m_written.find(name); it != m_written.end()) {
-        bytes.data.reset(new char[it->second.size() + 1]);
-        bytes.size = it->second.size();
-        std::memcpy(bytes.data.get(), it->second.data(), bytes.size);
+        bytes.data.reset(new char[it->second->size() + 1]);
+        bytes.size = it->second->size();
+        std::memcpy(bytes.data.get(), it->second->data(), bytes.size);
         return bytes;
     }
     auto it = m_indexByName.find(name);
@@ -294,26 +315,59 @@ zipentry::Bytes ZipPackage::readBytes(const std::string &name) const
     return inflateBytes(it->second, name);
 }
 
+std::shared_ptr<const std::string> ZipPackage::readRetained(const std::string &name)
+{
+    if (m_removed.count(name))
+        throw AutomationError(AutomationErrors::NotADocument, fail("has no part " + name));
+    if (auto it = m_written.find(name); it != m_written.end())
+        return it->second;
+    if (auto it = m_origins.find(name); it != m_origins.end())
+        return it->second.text;
+    auto it = m_indexByName.find(name);
+    if (it == m_indexByName.end())
+        throw AutomationError(AutomationErrors::NotADocument, fail("has no part " + name));
+    if (!m_directory)
+        return std::make_shared<const std::string>(inflateWithLibzip(it->second, name));
+    const zipwriter::SourceEntry &entry = (*m_directory)[size_t(it->second)];
+    std::string text;
+    const zipentry::Status status = zipentry::read(m_file, entry, maxInflatedEntrySize, text);
+    if (status == zipentry::Status::Unsupported)
+        return std::make_shared<const std::string>(inflateWithLibzip(it->second, name));
+    if (status != zipentry::Status::Read)
+        throwReadFailure(status, name);
+    auto shared = std::make_shared<const std::string>(std::move(text));
+    if (shared->size() >= spliceMinimumSize) {
+        deflatesplice::Origin origin;
+        origin.text = shared;
+        origin.checksum = recordField(entry.centralRecord, 16);
+        m_origins.emplace(name, std::move(origin));
+    }
+    return shared;
+}
+
+void ZipPackage::throwReadFailure(zipentry::Status status, const std::string &name) const
+{
+    switch (status) {
+    case zipentry::Status::Encrypted:
+        throw AutomationError(AutomationErrors::Encrypted, fail("holds an encrypted part " + name));
+    case zipentry::Status::TooLarge:
+        throw AutomationError(AutomationErrors::NotADocument,
+                              fail("holds a part that inflates beyond a sane size (" + name + ")"));
+    default:
+        throw AutomationError(AutomationErrors::NotADocument, fail("is damaged in " + name));
+    }
+}
+
 zipentry::Bytes ZipPackage::inflateBytes(long long index, const std::string &name) const
 {
     zipentry::Bytes bytes;
     if (m_directory) {
-        switch (zipentry::read(m_file, (*m_directory)[size_t(index)], maxInflatedEntrySize,
-                               bytes)) {
-        case zipentry::Status::Read:
+        const zipentry::Status status = zipentry::read(m_file, (*m_directory)[size_t(index)],
+                                                       maxInflatedEntrySize, bytes);
+        if (status == zipentry::Status::Read)
             return bytes;
-        case zipentry::Status::Damaged:
-            throw AutomationError(AutomationErrors::NotADocument, fail("is damaged in " + name));
-        case zipentry::Status::Encrypted:
-            throw AutomationError(AutomationErrors::Encrypted,
-                                  fail("holds an encrypted part " + name));
-        case zipentry::Status::TooLarge:
-            throw AutomationError(
-                    AutomationErrors::NotADocument,
-                    fail("holds a part that inflates beyond a sane size (" + name + ")"));
-        case zipentry::Status::Unsupported:
-            break; // libzip knows more methods
-        }
+        if (status != zipentry::Status::Unsupported) // libzip knows more methods
+            throwReadFailure(status, name);
     }
     const std::string text = inflateWithLibzip(index, name);
     bytes.data.reset(new char[text.size() + 1]);
@@ -374,6 +428,11 @@ std::string ZipPackage::inflateWithLibzip(long long index, const std::string &na
 
 void ZipPackage::write(const std::string &name, std::string bytes)
 {
+    write(name, std::make_shared<const std::string>(std::move(bytes)));
+}
+
+void ZipPackage::write(const std::string &name, std::shared_ptr<const std::string> bytes)
+{
     m_removed.erase(name);
     if (!m_indexByName.count(name) && !m_written.count(name))
         m_addedOrder.push_back(name);
@@ -413,7 +472,7 @@ void ZipPackage::writeWithLibzip(const AtomicFileWriter &file, const std::string
     for (const auto &name : entryNames()) {
         if (auto it = m_written.find(name); it != m_written.end()) {
             const zip_uint64_t index = addEntry(
-                    name, zip_source_buffer(out, it->second.data(), it->second.size(), 0));
+                    name, zip_source_buffer(out, it->second->data(), it->second->size(), 0));
             zip_set_file_compression(out, index, ZIP_CM_DEFLATE, 6);
             continue;
         }
@@ -448,12 +507,30 @@ bool ZipPackage::writeByCopying(const AtomicFileWriter &file, std::string &direc
         return false; // not a plain zip, or its directory disagrees: let libzip write
 
     zipwriter::Writer writer(file.descriptor());
+    m_savedOrigins.clear();
     bool written = true;
     for (const auto &name : entryNames()) {
-        if (auto it = m_written.find(name); it != m_written.end())
-            written = writer.addEntry(name, it->second);
-        else
+        auto it = m_written.find(name);
+        if (it == m_written.end()) {
             written = writer.copyEntry(m_file, (*source)[size_t(m_indexByName.at(name))]);
+            // The same stream in the new file: what is known of it still holds.
+            if (const auto origin = m_origins.find(name); written && origin != m_origins.end())
+                m_savedOrigins.insert(*origin);
+        } else {
+            const std::string &text = *it->second;
+            deflatesplice::Cut boundary;
+            const std::optional<std::string> deflated = spliced(name, text, boundary);
+            written = deflated
+                    ? writer.addDeflatedEntry(name, text, deflated->data(), deflated->size())
+                    : writer.addEntry(name, text);
+            if (written && text.size() >= spliceMinimumSize) {
+                deflatesplice::Origin &origin = m_savedOrigins[name];
+                origin.text = it->second;
+                origin.checksum = writer.lastChecksum();
+                if (deflated)
+                    origin.boundary = boundary;
+            }
+        }
         if (!written)
             break;
     }
@@ -461,6 +538,65 @@ bool ZipPackage::writeByCopying(const AtomicFileWriter &file, std::string &direc
         file.fail(writer.error());
     directory = writer.centralDirectory();
     return true;
+}
+
+std::optional<std::string> ZipPackage::spliced(const std::string &name, const std::string &text,
+                                               deflatesplice::Cut &boundary) const
+{
+    // Below this share of the text kept, compressing it all costs about the same.
+    constexpr size_t minimumShare = 2;
+    // What the new blocks may refer back to; a smaller window compresses a little worse
+    // and costs less to set up.
+    constexpr size_t historySize = 4 << 10;
+
+    const auto origin = m_origins.find(name);
+    const auto index = m_indexByName.find(name);
+    if (origin == m_origins.end() || index == m_indexByName.end() || !m_directory
+        || text.size() < spliceMinimumSize)
+        return std::nullopt;
+    const size_t common = commonPrefix(*origin->second.text, text);
+    if (common < text.size() / minimumShare)
+        return std::nullopt;
+
+    std::unique_ptr<char[]> holder;
+    size_t size = 0;
+    const unsigned char *stream
+            = zipentry::deflatedData(m_file, (*m_directory)[size_t(index->second)], holder, size);
+    if (!stream)
+        return std::nullopt;
+    // A boundary the save that wrote this file left spares decoding what comes before it.
+    const std::optional<deflatesplice::Cut> &known = origin->second.boundary;
+    const std::optional<deflatesplice::Cut> cut = deflatesplice::findCut(
+            stream, size, common,
+            known && known->textOffset <= common ? *known : deflatesplice::Cut{});
+    if (!cut || cut->textOffset < text.size() / minimumShare)
+        return std::nullopt;
+
+    const size_t at = size_t(cut->textOffset);
+    const size_t history = std::min(at, historySize);
+    std::string deflated;
+    if (!deflatesplice::splice(stream, *cut, text.data() + at, text.size() - at,
+                               text.data() + at - history, history, deflated, boundary))
+        return std::nullopt;
+    // Decoded in full before it is trusted: anything amiss and the text is compressed anew.
+    if (!zipentry::inflatesTo(deflated, text))
+        return std::nullopt;
+    return deflated;
+}
+
+void ZipPackage::adoptOrigins(Origins origins)
+{
+    if (!m_directory)
+        return;
+    for (auto &[name, origin] : origins) {
+        const auto index = m_indexByName.find(name);
+        if (index == m_indexByName.end() || !origin.text)
+            continue;
+        const std::string &record = (*m_directory)[size_t(index->second)].centralRecord;
+        if (recordField(record, 16) == origin.checksum
+            && recordField(record, 24) == origin.text->size())
+            m_origins[name] = std::move(origin);
+    }
 }
 
 void ZipPackage::saveAs(const std::string &target) const

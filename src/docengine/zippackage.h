@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deflatesplice.h"
 #include "packagefile.h"
 #include "zipentryreader.h"
 #include "zipwriter.h"
@@ -43,6 +44,20 @@ public:
     std::string read(const std::string &name) const;
     // The same in a buffer of its own, for parsing in place.
     zipentry::Bytes readBytes(const std::string &name) const;
+    // The entry's current text, shared and never changed. The package keeps the text it
+    // read, so that writing the entry back reuses the compressed form of what is unchanged
+    // at its beginning.
+    std::shared_ptr<const std::string> readRetained(const std::string &name);
+
+    // Entries at least this long are written back by reusing their unchanged beginning.
+    static constexpr size_t spliceMinimumSize = 8 << 10;
+    using Origins = std::map<std::string, deflatesplice::Origin>;
+    // What the last save wrote of the entries it compressed, to splice against when the
+    // file it wrote is opened again (see adoptOrigins). Taken once.
+    Origins takeSavedOrigins() { return std::move(m_savedOrigins); }
+    // Takes what a save wrote into this very file; an origin that does not match its
+    // entry's checksum and size in the directory is dropped.
+    void adoptOrigins(Origins origins);
 
     // The open file's status (device, inode, size, times); false when it cannot be read.
     bool fileStatus(struct stat &info) const;
@@ -51,6 +66,7 @@ public:
     std::string centralDirectory() const;
 
     void write(const std::string &name, std::string bytes);
+    void write(const std::string &name, std::shared_ptr<const std::string> bytes);
     void remove(const std::string &name);
 
     // Writes the package to target atomically; the original file is never modified
@@ -76,6 +92,12 @@ private:
     // general writer instead (ZIP64, or a directory that does not match).
     bool writeByCopying(const class AtomicFileWriter &file, std::string &directory) const;
     void writeWithLibzip(const class AtomicFileWriter &file, const std::string &target) const;
+    // The entry compressed by reusing the stream of what the file holds under the same
+    // name; nothing when that does not pay or cannot be done. boundary: a block boundary
+    // of the result.
+    std::optional<std::string> spliced(const std::string &name, const std::string &text,
+                                       deflatesplice::Cut &boundary) const;
+    void throwReadFailure(zipentry::Status status, const std::string &name) const;
     std::string inflate(long long index, const std::string &name) const;
     std::string inflateWithLibzip(long long index, const std::string &name) const;
     zipentry::Bytes inflateBytes(long long index, const std::string &name) const;
@@ -94,7 +116,9 @@ private:
     std::optional<std::vector<zipwriter::SourceEntry>> m_directory;
     std::vector<std::string> m_originalNames;
     std::map<std::string, long long> m_indexByName;
-    std::map<std::string, std::string> m_written;
+    std::map<std::string, std::shared_ptr<const std::string>> m_written;
+    Origins m_origins;              // entries of m_file as read
+    mutable Origins m_savedOrigins; // entries of the file last saved
     std::vector<std::string> m_addedOrder;
     std::set<std::string> m_removed;
     mutable unsigned long long m_inflatedTotal = 0;

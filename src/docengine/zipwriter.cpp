@@ -311,13 +311,22 @@ bool Writer::rawDeflate(const std::string &bytes)
 
 bool Writer::addEntry(const std::string &name, const std::string &bytes)
 {
-    const bool deflated = rawDeflate(bytes);
-    if (!deflated || m_deflatedSize > 0xFFFFFFFE || bytes.size() > 0xFFFFFFFE
-        || m_offset > 0xFFFFFFFE) {
-        m_error = deflated ? EFBIG : ENOMEM;
+    if (!rawDeflate(bytes)) {
+        m_error = ENOMEM;
+        return false;
+    }
+    return addDeflatedEntry(name, bytes, m_deflated.get(), m_deflatedSize);
+}
+
+bool Writer::addDeflatedEntry(const std::string &name, const std::string &bytes,
+                              const char *deflated, size_t deflatedSize)
+{
+    if (deflatedSize > 0xFFFFFFFE || bytes.size() > 0xFFFFFFFE || m_offset > 0xFFFFFFFE) {
+        m_error = EFBIG;
         return false;
     }
     const uint32_t crc = libdeflate_crc32(0, bytes.data(), bytes.size());
+    m_lastChecksum = crc;
     const auto [time, date] = m_timeAndDate;
     const uint32_t offset = uint32_t(m_offset);
 
@@ -329,12 +338,12 @@ bool Writer::addEntry(const std::string &name, const std::string &bytes)
     put16(header, time);
     put16(header, date);
     put32(header, crc);
-    put32(header, uint32_t(m_deflatedSize));
+    put32(header, uint32_t(deflatedSize));
     put32(header, uint32_t(bytes.size()));
     put16(header, uint16_t(name.size()));
     put16(header, 0);
     header += name;
-    if (!write(header.data(), header.size()) || !write(m_deflated.get(), m_deflatedSize))
+    if (!write(header.data(), header.size()) || !write(deflated, deflatedSize))
         return false;
 
     std::string record;
@@ -346,7 +355,7 @@ bool Writer::addEntry(const std::string &name, const std::string &bytes)
     put16(record, time);
     put16(record, date);
     put32(record, crc);
-    put32(record, uint32_t(m_deflatedSize));
+    put32(record, uint32_t(deflatedSize));
     put32(record, uint32_t(bytes.size()));
     put16(record, uint16_t(name.size()));
     put16(record, 0); // extra

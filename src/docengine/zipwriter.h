@@ -42,6 +42,9 @@ public:
     bool copyEntry(const PackageFile &source, const SourceEntry &entry);
     // Deflates and adds a new entry. False on a write failure.
     bool addEntry(const std::string &name, const std::string &bytes);
+    // Adds a new entry whose bytes are already deflated (as the raw stream deflated).
+    bool addDeflatedEntry(const std::string &name, const std::string &bytes, const char *deflated,
+                          size_t deflatedSize);
     // Writes the central directory and its end record. False on a write failure or when
     // the archive would need ZIP64.
     bool finish();
@@ -50,6 +53,8 @@ public:
     int error() const { return m_error; }
     // The central directory records written so far.
     const std::string &centralDirectory() const { return m_central; }
+    // The CRC-32 of the entry added last.
+    uint32_t lastChecksum() const { return m_lastChecksum; }
 
 private:
     static constexpr size_t pendingLimit = 1 << 20;
@@ -70,6 +75,7 @@ private:
     uint64_t m_offset = 0;
     std::string m_central;
     uint64_t m_count = 0;
+    uint32_t m_lastChecksum = 0;
     int m_error = 0;
 };
 

@@ -58,6 +58,14 @@ uno::Reference<uno::XComponentContext> localContext(const std::string &programFo
     const std::lock_guard lock(mutex);
     if (context)
         return *context;
+    // A LibreOffice that dies in the middle of a call leaves the bridge writing to a closed
+    // pipe: that must fail the call, which is reported for its document, not end this
+    // process. A handler the host program set is left in place.
+    struct sigaction current
+    {
+    };
+    if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        ::signal(SIGPIPE, SIG_IGN);
     const std::string ini = scratch + "/uno.ini";
     const std::string folder = uno_util::toUtf8(uno_util::fileUrl(programFolder));
     {
