@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -14,50 +15,101 @@ namespace {
     constexpr unsigned fastBits = 10;
     constexpr unsigned endOfBlock = 256;
 
-    // The stream's bits, least significant first. Reading past the end yields zeros and is
-    // remembered; the caller checks once per symbol.
+    // The stream's bits, least significant first, through a 64-bit buffer. Reading past
+    // the end yields zeros and is remembered; the caller checks once per symbol.
     class BitReader
     {
     public:
         BitReader(const unsigned char *data, size_t size, uint64_t position)
             : m_data(data)
             , m_size(size)
-            , m_position(position)
         {
+            seek(position);
         }
 
-        uint64_t position() const { return m_position; }
-        bool overrun() const { return m_position > uint64_t(m_size) * 8; }
+        uint64_t position() const { return uint64_t(m_next) * 8 - m_count + m_missing; }
+        bool overrun() const { return m_missing > 0; }
 
-        uint32_t peek(unsigned count) const
+        // count: at most 16.
+        uint32_t peek(unsigned count)
         {
-            const uint64_t byte = m_position >> 3;
-            uint32_t value = 0;
-            if (byte + 4 <= m_size) {
-                value = uint32_t(m_data[byte]) | uint32_t(m_data[byte + 1]) << 8
-                        | uint32_t(m_data[byte + 2]) << 16 | uint32_t(m_data[byte + 3]) << 24;
-            } else {
-                for (uint64_t i = 0; i < 4 && byte + i < m_size; ++i)
-                    value |= uint32_t(m_data[byte + i]) << (8 * i);
-            }
-            return (value >> (m_position & 7)) & ((1u << count) - 1);
+            if (m_count < count)
+                refill();
+            return uint32_t(m_buffer) & ((1u << count) - 1);
         }
 
-        void skip(uint64_t count) { m_position += count; }
+        void skip(uint64_t count)
+        {
+            if (count <= m_count)
+                drop(unsigned(count));
+            else
+                seek(position() + count);
+        }
 
         uint32_t take(unsigned count)
         {
             const uint32_t value = peek(count);
-            m_position += count;
+            drop(count);
             return value;
         }
 
-        void alignToByte() { m_position = (m_position + 7) & ~uint64_t(7); }
+        // The buffer always ends on a byte of the stream.
+        void alignToByte() { drop(m_count & 7); }
 
     private:
+        void seek(uint64_t position)
+        {
+            m_buffer = 0;
+            m_count = 0;
+            m_missing = 0;
+            if (position > uint64_t(m_size) * 8) {
+                m_next = m_size;
+                m_missing = position - uint64_t(m_size) * 8;
+                return;
+            }
+            m_next = size_t(position / 8);
+            if (position % 8) {
+                refill();
+                drop(unsigned(position % 8));
+            }
+        }
+
+        void refill()
+        {
+            if (m_next + 8 <= m_size) {
+                uint64_t word;
+                std::memcpy(&word, m_data + m_next, 8);
+                if constexpr (std::endian::native == std::endian::big)
+                    word = __builtin_bswap64(word);
+                const unsigned bytes = (63 - m_count) / 8;
+                m_buffer |= word << m_count;
+                m_next += bytes;
+                m_count += bytes * 8;
+                m_buffer &= ~uint64_t(0) >> (64 - m_count);
+                return;
+            }
+            for (; m_count <= 56 && m_next < m_size; m_count += 8)
+                m_buffer |= uint64_t(m_data[m_next++]) << m_count;
+        }
+
+        void drop(unsigned count)
+        {
+            if (count > m_count) { // only at the end of the stream
+                m_missing += count - m_count;
+                m_buffer = 0;
+                m_count = 0;
+                return;
+            }
+            m_buffer = count < 64 ? m_buffer >> count : 0;
+            m_count -= count;
+        }
+
         const unsigned char *m_data;
         size_t m_size;
-        uint64_t m_position;
+        size_t m_next = 0;     // the first byte not in the buffer
+        uint64_t m_buffer = 0; // m_count bits, the next one lowest
+        unsigned m_count = 0;
+        uint64_t m_missing = 0; // bits read past the end
     };
 
     // A canonical Huffman code: a table for codes of up to fastBits bits, and the counts
@@ -223,13 +275,19 @@ namespace {
                 && distances.build(lengths + literalCount, distanceCount);
     }
 
+    // Below this many bytes to compress, a small hash table (cleared on every reset) and
+    // shorter blocks cost less than they lose; larger texts get zlib's defaults.
+    constexpr size_t smallText = 16 << 10;
+
+    template<int memoryLevel>
     struct Deflater
     {
         z_stream stream{};
         bool ready = false;
         Deflater()
         {
-            ready = deflateInit2(&stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+            ready = deflateInit2(&stream, 6, Z_DEFLATED, -15, memoryLevel, Z_DEFAULT_STRATEGY)
+                    == Z_OK;
         }
         ~Deflater()
         {
@@ -240,11 +298,12 @@ namespace {
         Deflater &operator=(const Deflater &) = delete;
     };
 
-    // Setting up zlib's compressor allocates and clears a quarter of a megabyte; each thread
-    // keeps one and resets it.
+    // Setting up zlib's compressor allocates and clears its tables; each thread keeps one
+    // per size and resets it.
+    template<int memoryLevel>
     z_stream *threadDeflater()
     {
-        thread_local Deflater deflater;
+        thread_local Deflater<memoryLevel> deflater;
         if (!deflater.ready || deflateReset(&deflater.stream) != Z_OK)
             return nullptr;
         return &deflater.stream;
@@ -302,6 +361,7 @@ std::optional<Cut> findCut(const unsigned char *stream, size_t size, uint64_t li
             inside.endCode = lit->reversedCodeOf(endOfBlock);
             inside.endLength = lit->lengthOf(endOfBlock);
             inside.finalBit = final ? int64_t(blockStart) : -1;
+            bool advanced = false; // past a symbol of this block
             for (;;) {
                 const int symbol = lit->decode(in);
                 if (symbol < 0 || in.overrun())
@@ -325,11 +385,13 @@ std::optional<Cut> findCut(const unsigned char *stream, size_t size, uint64_t li
                     text += length;
                 }
                 if (text > limit)
-                    return best;
+                    return advanced ? inside : best;
                 inside.textOffset = text;
                 inside.bitOffset = in.position();
-                best = inside;
+                advanced = true;
             }
+            if (advanced)
+                best = inside;
         }
         // A stream that ends before the limit is not the text it was taken for.
         if (final)
@@ -340,7 +402,7 @@ std::optional<Cut> findCut(const unsigned char *stream, size_t size, uint64_t li
 bool splice(const unsigned char *stream, const Cut &cut, const char *text, size_t size,
             const char *history, size_t historySize, std::string &out, Cut &boundary)
 {
-    z_stream *deflater = threadDeflater();
+    z_stream *deflater = size < smallText ? threadDeflater<4>() : threadDeflater<8>();
     if (!deflater || size > std::numeric_limits<uInt>::max()
         || historySize > std::numeric_limits<uInt>::max())
         return false;

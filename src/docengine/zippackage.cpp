@@ -547,7 +547,7 @@ std::optional<std::string> ZipPackage::spliced(const std::string &name, const st
     constexpr size_t minimumShare = 2;
     // What the new blocks may refer back to; a smaller window compresses a little worse
     // and costs less to set up.
-    constexpr size_t historySize = 4 << 10;
+    constexpr size_t historySize = 2 << 10;
 
     const auto origin = m_origins.find(name);
     const auto index = m_indexByName.find(name);
