@@ -17,10 +17,12 @@
 
 struct stat;
 
-// One XML part parsed in place from its bytes, or parsed as a skeleton that keeps them.
+// One XML part parsed in place from a copy of its text, or parsed as a skeleton that
+// stands on the text itself.
 struct ParsedPart
 {
-    zipentry::Bytes text; // the document points into it, unless there is a skeleton
+    std::shared_ptr<const std::string> original; // as read, shared with the zip package
+    zipentry::Bytes text; // the whole tree points into this copy; empty for a skeleton
     pugi::xml_document document;
     std::unique_ptr<PartSkeleton> skeleton; // null when parsed whole
     std::string afterDeclaration;           // as the part had it, written back the same

@@ -154,7 +154,7 @@ std::vector<std::string_view> WordPackage::unparsedText(const std::string &partN
     const auto it = m_xml.find(partName);
     if (it == m_xml.end() || !it->second->skeleton)
         return {};
-    return it->second->skeleton->hiddenText(it->second->text.data.get());
+    return it->second->skeleton->hiddenText(it->second->original->data());
 }
 
 void WordPackage::setSkeletonsAllowed(bool allowed)
@@ -165,22 +165,22 @@ void WordPackage::setSkeletonsAllowed(bool allowed)
 ParsedPart &WordPackage::parse(const std::string &partName, bool skeletonWanted)
 {
     auto part = std::make_unique<ParsedPart>();
-    {
-        // Parsed in a copy: the text as read stays intact for the zip to splice against.
-        const std::shared_ptr<const std::string> text = m_zip.readRetained(partName);
-        part->text.data.reset(new char[text->size() + 1]);
-        part->text.size = text->size();
-        std::memcpy(part->text.data.get(), text->data(), text->size());
-        part->afterDeclaration = xmlio::spaceAfterDeclaration(text->data(), text->size());
-    }
+    // The text as read stays intact, for the zip to splice against and for a skeleton.
+    part->original = m_zip.readRetained(partName);
+    const std::string &original = *part->original;
+    part->afterDeclaration = xmlio::spaceAfterDeclaration(original.data(), original.size());
     // The whole tree's cost is charged even for a skeleton: expanding it must not find
     // the document too large after work was done on it.
-    chargeParseCost(partName, xmlio::estimatedParseCost(part->text.data.get(), part->text.size));
+    chargeParseCost(partName, xmlio::estimatedParseCost(original.data(), original.size()));
     // Strict parts are converted node by node, which needs every node.
     if (skeletonWanted && skeletonsAllowed && m_dialect == dialect::Dialect::Transitional)
-        part->skeleton = PartSkeleton::parse(part->document, part->text.data.get(), part->text.size,
+        part->skeleton = PartSkeleton::parse(part->document, original.data(), original.size(),
                                              fileName(), partName);
     if (!part->skeleton) {
+        // Parsed in place in a copy of its own.
+        part->text.data.reset(new char[original.size() + 1]);
+        part->text.size = original.size();
+        std::memcpy(part->text.data.get(), original.data(), original.size());
         xmlio::parseInPlace(part->document, part->text.data.get(), part->text.size, fileName(),
                             partName);
         if (m_dialect == dialect::Dialect::Strict)
@@ -193,7 +193,7 @@ void WordPackage::expand(const std::string &partName, ParsedPart &part)
 {
     // The placeholders' bytes are parsed from copies.
     chargeParseCost(partName, part.skeleton->hiddenSize());
-    part.skeleton->expand(part.text.data.get(), fileName(), partName);
+    part.skeleton->expand(part.original->data(), fileName(), partName);
 }
 
 void WordPackage::chargeParseCost(const std::string &partName, unsigned long long cost)
@@ -332,15 +332,16 @@ void WordPackage::flush()
         if (it == m_xml.end())
             continue;
         pugi::xml_document &document = it->second->document;
-        const zipentry::Bytes &text = it->second->text;
+        const std::string &original = *it->second->original;
         if (const PartSkeleton *skeleton = it->second->skeleton.get();
             skeleton && !skeleton->isExpanded()) {
-            m_zip.write(part, skeleton->serialize(document, text.data.get(), text.size));
+            m_zip.write(part, skeleton->serialize(document, original.data(), original.size()));
             continue; // only transitional parts have skeletons
         }
         if (m_dialect == dialect::Dialect::Strict)
             dialect::convert(document.document_element(), m_dialect);
-        m_zip.write(part, xmlio::serialize(document, text.size, it->second->afterDeclaration));
+        m_zip.write(part,
+                    xmlio::serialize(document, original.size(), it->second->afterDeclaration));
         if (m_dialect == dialect::Dialect::Strict)
             dialect::convert(document.document_element(), dialect::Dialect::Transitional);
     }

@@ -66,6 +66,23 @@ namespace {
         return name.hasLocal("sectPr") || name.hasLocal("framePr");
     }
 
+    // Past the name whose first byte start is. Four bytes a round: names are long enough
+    // for the loop's own cost to count, and the text's final '>' stops it.
+    const char *nameEnd(const char *start)
+    {
+        const char *p = start + 1;
+        for (;; p += 4) {
+            if (!is(p[0], NameChar))
+                return p;
+            if (!is(p[1], NameChar))
+                return p + 1;
+            if (!is(p[2], NameChar))
+                return p + 2;
+            if (!is(p[3], NameChar))
+                return p + 3;
+        }
+    }
+
     class Scanner
     {
     public:
@@ -274,7 +291,7 @@ namespace {
             // Element names of that form are the engine's own placeholders.
             if (*start == '_')
                 return false;
-            while (is(*++p, NameChar)) { }
+            p = nameEnd(p);
             const Name element{start, size_t(p - start)};
             noteStart(element, open);
             size_t attributes = 0;
@@ -301,7 +318,7 @@ namespace {
                 if (!is(*p, NameStart) || attributes == maxAttributes)
                     return false;
                 const char *nameStart = p;
-                while (is(*++p, NameChar)) { }
+                p = nameEnd(p);
                 const Name attribute{nameStart, size_t(p - nameStart)};
                 for (size_t i = 0; i < attributes; ++i)
                     if (m_attributes[i] == attribute)
