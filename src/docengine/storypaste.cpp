@@ -91,6 +91,28 @@ void rewriteRelationshipIds(pugi::xml_node root, const std::map<std::string, std
     }
 }
 
+// Where the value of the attribute id of the tag from at to end starts, or npos.
+size_t idValueIn(std::string_view xml, size_t at, size_t end)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    for (size_t id = xml.find("id", at); id != std::string_view::npos && id < end;
+         id = xml.find("id", id + 2)) {
+        if (!isSpace(xml[id - 1]))
+            continue;
+        size_t value = id + 2;
+        while (value < end && isSpace(xml[value]))
+            ++value;
+        if (value >= end || xml[value] != '=')
+            continue;
+        ++value;
+        while (value < end && isSpace(xml[value]))
+            ++value;
+        if (value < end && (xml[value] == '"' || xml[value] == '\''))
+            return value + 1;
+    }
+    return std::string_view::npos;
+}
+
 // The largest number in id="..." of the docPr elements of a part's text, without a DOM.
 unsigned long largestDrawingIdIn(std::string_view xml)
 {
@@ -99,12 +121,11 @@ unsigned long largestDrawingIdIn(std::string_view xml)
          at = xml.find("docPr", at + 5)) {
         if (at == 0 || (xml[at - 1] != ':' && xml[at - 1] != '<'))
             continue;
-        const size_t end = xml.find('>', at);
-        const size_t id = xml.find(" id=", at);
-        if (id == std::string_view::npos || id > end || id + 5 >= xml.size())
+        const size_t value = idValueIn(xml, at + 5, std::min(xml.find('>', at), xml.size()));
+        if (value == std::string_view::npos)
             continue;
         // The text need not end in a NUL: the number is read from a copy.
-        const std::string number(xml.substr(id + 5, 24));
+        const std::string number(xml.substr(value, 24));
         largest = std::max(largest, std::strtoul(number.c_str(), nullptr, 10));
     }
     return largest;

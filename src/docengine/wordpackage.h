@@ -59,7 +59,8 @@ public:
     // same documents (comparisons of the two switch them off).
     static void setSkeletonsAllowed(bool allowed);
     bool isParsed(const std::string &partName) const { return m_xml.count(partName) != 0; }
-    // The part's tree when it has been parsed already, else null.
+    // The part's tree when it has been parsed already (perhaps a skeleton: see
+    // unparsedText), else null.
     const pugi::xml_document *parsedXml(const std::string &partName) const;
     void markChanged(const std::string &partName);
     // The ids of the styles a styles part defines, read from its text in one pass (no

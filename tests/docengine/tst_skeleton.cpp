@@ -29,6 +29,7 @@ private slots:
     void runGivesTheWholeTreesDocument();
     void blocksLeftAloneKeepTheirBytes();
     void textLikeAPlaceholderStaysText();
+    void drawingIdsLeftOutAreCountedHoweverWritten();
     void elementNamedLikeAPlaceholderIsAnElement();
     void bodyIsLeftOutUntilSomethingNeedsIt();
     void damageAnywhereInTheBodyIsRefusedAtOpen_data();
@@ -149,8 +150,8 @@ void everySection(EngineSession &session, const std::string &in, const std::stri
     saveAndQuit(*app, out);
 }
 
-void templatePasted(EngineSession &session, const std::string &in, const std::string &out,
-                    const std::string &scratch)
+// Copies the header of a template holding one picture.
+void copyTemplateHeader(EngineSession &session, const std::string &scratch)
 {
     auto templateEntries = fixture::document("<w:p/><w:sectPr></w:sectPr>");
     fixture::addStory(
@@ -160,21 +161,30 @@ void templatePasted(EngineSession &session, const std::string &in, const std::st
                     + fixture::relBase + R"(image" Target="media/logo.png"/></Relationships>)");
     templateEntries["word/media/logo.png"] = fixture::png();
     fixture::write(templateEntries, scratch);
-    {
-        auto app = session.automation->createApplication();
-        WordDocument &document = app->Documents().Open(scratch);
-        document.ActiveWindow().View().setType(3);
-        document.ActiveWindow().ActivePane().View().setSeekView(9);
-        document.ActiveWindow().Selection().WholeStory();
-        document.ActiveWindow().Selection().Copy();
-        document.setSaved(true);
-        app->Quit();
-    }
+    auto app = session.automation->createApplication();
+    WordDocument &document = app->Documents().Open(scratch);
+    document.ActiveWindow().View().setType(3);
+    document.ActiveWindow().ActivePane().View().setSeekView(9);
+    document.ActiveWindow().Selection().WholeStory();
+    document.ActiveWindow().Selection().Copy();
+    document.setSaved(true);
+    app->Quit();
+}
+
+void pasteHeader(EngineSession &session, const std::string &in, const std::string &out)
+{
     session.editStory(in, 9, out, [](WordSelection &selection) {
         selection.WholeStory();
         selection.TypeBackspace();
         selection.Paste();
     });
+}
+
+void templatePasted(EngineSession &session, const std::string &in, const std::string &out,
+                    const std::string &scratch)
+{
+    copyTemplateHeader(session, scratch);
+    pasteHeader(session, in, out);
     // The body's picture, left out of the skeleton, still counts for fresh drawing ids.
     const std::string header = fixture::read(out).at("word/header1.xml");
     QVERIFY2(header.find("docPr id=\"8\"") != std::string::npos, header.c_str());
@@ -288,6 +298,26 @@ void TestSkeleton::elementNamedLikeAPlaceholderIsAnElement()
     WordDocument &document = app->Documents().Open(path("named.docx"));
     QCOMPARE(document.Frames().Count(), 1);
     app->Quit();
+}
+
+void TestSkeleton::drawingIdsLeftOutAreCountedHoweverWritten()
+{
+    // Left out of the skeleton, the body's drawing is found in the text, as spaced and
+    // quoted as XML allows.
+    std::string picture = "<w:p>" + fixture::inlineImage("rIdBodyPicture", 9) + "</w:p>";
+    const std::string plain = R"(docPr id="9" name="Logo")";
+    picture.replace(picture.find(plain), plain.size(), "docPr name=\"Logo\"\n id = '9'");
+    auto entries
+            = fixture::document(paragraph("First") + paragraph("Second") + picture + "<w:sectPr/>");
+    std::string &main = entries["word/document.xml"];
+    main.replace(main.find("<w:document "), 12, "<w:document" + drawingNamespaces + " ");
+    fixture::write(entries, path("spaced.docx"));
+
+    EngineSession session;
+    copyTemplateHeader(session, path("spaced-template.docx"));
+    pasteHeader(session, path("spaced.docx"), path("spaced-out.docx"));
+    const std::string header = fixture::read(path("spaced-out.docx")).at("word/header1.xml");
+    QVERIFY2(header.find("docPr id=\"10\"") != std::string::npos, header.c_str());
 }
 
 void TestSkeleton::bodyIsLeftOutUntilSomethingNeedsIt()
