@@ -64,6 +64,11 @@ void TestFuzzSeeds::seedsOpenEditAndSave_data()
 
     QTest::newRow("frames") << zipOf(withSection(
             R"(<w:p><w:pPr><w:framePr w:w="2000" w:wrap="around" w:hAnchor="page" w:x="1000" w:y="1"/></w:pPr><w:r><w:t>Framed</w:t></w:r></w:p>)"));
+    // A main part long enough that saving it reuses the compressed form of its beginning.
+    std::string longBody;
+    for (int i = 0; longBody.size() < 12000; ++i)
+        longBody += "<w:p><w:r><w:t>Line " + std::to_string(i) + "</w:t></w:r></w:p>";
+    QTest::newRow("long-body") << zipOf(withSection(longBody));
     QTest::newRow("protected-without-password") << zipOf(withSection(
             "<w:p/>", R"(<w:documentProtection w:edit="readOnly" w:enforcement="1"/>)"));
 
