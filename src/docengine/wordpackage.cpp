@@ -1,6 +1,7 @@
 #include "wordpackage.h"
 
 #include "automationerror.h"
+#include "knownstyles.h"
 #include "stylelookup.h"
 #include "wml.h"
 #include "xmlio.h"
@@ -224,8 +225,15 @@ const std::set<std::string> *WordPackage::styleIdsFromText(const std::string &st
 {
     auto it = m_styleIds.find(stylesPart);
     if (it == m_styleIds.end()) {
-        const zipentry::Bytes text = m_zip.readBytes(stylesPart);
-        it = m_styleIds.emplace(stylesPart, stylesTextIds(text.data.get(), text.size)).first;
+        const std::string_view stored = m_zip.storedDeflatedBytes(stylesPart);
+        if (const knownstyles::Ids *known = stored.empty() ? nullptr : knownstyles::find(stored)) {
+            it = m_styleIds.emplace(stylesPart, *known).first;
+        } else {
+            const zipentry::Bytes text = m_zip.readBytes(stylesPart);
+            it = m_styleIds.emplace(stylesPart, stylesTextIds(text.data.get(), text.size)).first;
+            if (!stored.empty())
+                knownstyles::remember(stored, it->second);
+        }
     }
     return it->second ? &*it->second : nullptr;
 }

@@ -345,6 +345,20 @@ std::shared_ptr<const std::string> ZipPackage::readRetained(const std::string &n
     return shared;
 }
 
+std::string_view ZipPackage::storedDeflatedBytes(const std::string &name) const
+{
+    const auto it = m_indexByName.find(name);
+    if (!m_directory || it == m_indexByName.end() || m_written.count(name) || m_removed.count(name))
+        return {};
+    std::unique_ptr<char[]> holder;
+    size_t size = 0;
+    const unsigned char *data
+            = zipentry::deflatedData(m_file, (*m_directory)[size_t(it->second)], holder, size);
+    if (!data || holder)
+        return {}; // not held in memory: reading it would cost what it is meant to spare
+    return {reinterpret_cast<const char *>(data), size};
+}
+
 void ZipPackage::throwReadFailure(zipentry::Status status, const std::string &name) const
 {
     switch (status) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct zip;
@@ -48,6 +49,12 @@ public:
     // read, so that writing the entry back reuses the compressed form of what is unchanged
     // at its beginning.
     std::shared_ptr<const std::string> readRetained(const std::string &name);
+
+    // The deflated bytes of an entry exactly as the file holds them, when it is unchanged,
+    // deflated and held in memory; empty otherwise. Equal deflated bytes inflate to equal
+    // text, so they can stand for the text where reading it only to learn something of it
+    // would cost more.
+    std::string_view storedDeflatedBytes(const std::string &name) const;
 
     // Entries at least this long are written back by reusing their unchanged beginning.
     static constexpr size_t spliceMinimumSize = 8 << 10;

@@ -27,6 +27,7 @@ private slots:
     void headerStyleIsFoundWithoutParsingTheStylesPart_data();
     void headerStyleIsFoundWithoutParsingTheStylesPart();
     void newStoryTakesTheStyleOnlyWhenItIsDefined();
+    void eachDocumentIsAnsweredFromItsOwnStylesPart();
 };
 
 void TestHeaderFooter::missingStoryIsCreatedAndFoundAgainAfterReopening_data()
@@ -367,6 +368,28 @@ void TestHeaderFooter::newStoryTakesTheStyleOnlyWhenItIsDefined()
     QVERIFY2(out.at(storyPartOf(out, "footer", "default")).find("<w:pStyle w:val=\"Footer\"/>")
                      != std::string::npos,
              out.at(storyPartOf(out, "footer", "default")).c_str());
+}
+
+void TestHeaderFooter::eachDocumentIsAnsweredFromItsOwnStylesPart()
+{
+    // One run meets a template's styles again and again; a styles part of the same size
+    // that lacks the style must not get the answer remembered for the other.
+    auto entries = fixture::document("<w:p/><w:sectPr/>");
+    fixture::write(entries, path("with.docx"));
+    std::string &styles = entries["word/styles.xml"];
+    styles.replace(styles.find("w:styleId=\"Header\""), 18, "w:styleId=\"Headex\"");
+    fixture::write(entries, path("without.docx"));
+
+    EngineSession session;
+    for (const char *name : {"with", "without", "with", "without"}) {
+        const std::string in = path((std::string(name) + ".docx").c_str());
+        const std::string out = path((std::string(name) + "-out.docx").c_str());
+        session.editStory(in, 9, out, appendText("H"));
+        const auto saved = fixture::read(out);
+        const bool styled = saved.at(storyPartOf(saved, "header", "default")).find("pStyle")
+                != std::string::npos;
+        QCOMPARE(styled, std::string(name) == "with");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHeaderFooter)
