@@ -64,6 +64,15 @@ void TestFuzzSeeds::seedsOpenEditAndSave_data()
 
     QTest::newRow("frames") << zipOf(withSection(
             R"(<w:p><w:pPr><w:framePr w:w="2000" w:wrap="around" w:hAnchor="page" w:x="1000" w:y="1"/></w:pPr><w:r><w:t>Framed</w:t></w:r></w:p>)"));
+    // Most of a longer body is left out of the main part's tree until something needs it.
+    std::string longBody = "<w:p><w:r><w:t>First</w:t></w:r></w:p>";
+    for (int i = 0; i < 4; ++i)
+        longBody += "<w:p><w:r><w:t>Line</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr>"
+                    "</w:tbl>";
+    longBody += R"(<w:p><w:pPr><w:sectPr><w:titlePg/></w:sectPr></w:pPr></w:p><w:p/>)"
+                R"(<w:p><w:pPr><w:framePr w:w="2000" w:y="1"/></w:pPr></w:p><w:p/>)"
+                R"(<w:p><w:pPr><w:framePr w:w="2000" w:y="1"/></w:pPr></w:p><w:p/>)";
+    QTest::newRow("long-body") << zipOf(withSection(longBody));
     QTest::newRow("protected-without-password") << zipOf(withSection(
             "<w:p/>", R"(<w:documentProtection w:edit="readOnly" w:enforcement="1"/>)"));
 
