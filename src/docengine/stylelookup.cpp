@@ -2,6 +2,7 @@
 
 #include "wml.h"
 
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
@@ -78,6 +79,43 @@ bool readTag(std::string_view text, size_t &at, Tag &tag)
     return false;
 }
 
+// The first of '>', '"' or '\'' at or after at, or text.size(). Sixteen bytes a round:
+// most of a styles part is the inside of tags no decision looks at (the latent style list
+// alone is hundreds of them), and a byte-by-byte loop was most of the scan's cost.
+size_t tagStop(std::string_view text, size_t at)
+{
+    using Lanes = unsigned char __attribute__((vector_size(16)));
+    constexpr size_t laneCount = sizeof(Lanes);
+    const Lanes close
+            = {'>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>'};
+    const Lanes doubleQuote
+            = {'"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"'};
+    const Lanes singleQuote = {'\'', '\'', '\'', '\'', '\'', '\'', '\'', '\'',
+                               '\'', '\'', '\'', '\'', '\'', '\'', '\'', '\''};
+    while (text.size() - at >= laneCount) {
+        Lanes chunk;
+        std::memcpy(&chunk, text.data() + at, laneCount);
+        const Lanes hits = reinterpret_cast<Lanes>(chunk == close)
+                | reinterpret_cast<Lanes>(chunk == doubleQuote)
+                | reinterpret_cast<Lanes>(chunk == singleQuote);
+        uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        for (int half = 0; half < 2; ++half) {
+            if (halves[half] == 0)
+                continue;
+            // The first lane in memory order is the lowest byte on a little-endian machine.
+            const int bit = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                    ? __builtin_ctzll(halves[half])
+                    : __builtin_clzll(halves[half]);
+            return at + size_t(8 * half + bit / 8);
+        }
+        at += laneCount;
+    }
+    while (at < text.size() && text[at] != '>' && text[at] != '"' && text[at] != '\'')
+        ++at;
+    return at;
+}
+
 // Reads only the name of a start tag and whether it closes itself, stepping over quoted
 // values: inside a style nothing else matters. False when the tag never ends.
 bool skipTag(std::string_view text, size_t &at, Tag &tag)
@@ -87,8 +125,7 @@ bool skipTag(std::string_view text, size_t &at, Tag &tag)
         ++at;
     tag.name = text.substr(nameStart, at - nameStart);
     while (true) {
-        while (at < text.size() && text[at] != '>' && text[at] != '"' && text[at] != '\'')
-            ++at;
+        at = tagStop(text, at);
         if (at >= text.size())
             return false;
         if (text[at] == '>') {
