@@ -69,6 +69,16 @@ void TestFuzzSeeds::seedsOpenEditAndSave_data()
     for (int i = 0; longBody.size() < 12000; ++i)
         longBody += "<w:p><w:r><w:t>Line " + std::to_string(i) + "</w:t></w:r></w:p>";
     QTest::newRow("long-body") << zipOf(withSection(longBody));
+    // Blocks between a section break and frames, left out of the main part's tree until
+    // something needs them.
+    std::string blocks = "<w:p><w:r><w:t>First</w:t></w:r></w:p>";
+    for (int i = 0; i < 4; ++i)
+        blocks += "<w:p><w:r><w:t>Line</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr>"
+                  "</w:tbl>";
+    blocks += R"(<w:p><w:pPr><w:sectPr><w:titlePg/></w:sectPr></w:pPr></w:p><w:p/>)"
+              R"(<w:p><w:pPr><w:framePr w:w="2000" w:y="1"/></w:pPr></w:p><w:p/>)"
+              R"(<w:p><w:pPr><w:framePr w:w="2000" w:y="1"/></w:pPr></w:p><w:p/>)";
+    QTest::newRow("sections-frames-body") << zipOf(withSection(blocks));
     QTest::newRow("protected-without-password") << zipOf(withSection(
             "<w:p/>", R"(<w:documentProtection w:edit="readOnly" w:enforcement="1"/>)"));
 
