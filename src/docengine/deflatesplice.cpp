@@ -1,5 +1,7 @@
 #include "deflatesplice.h"
 
+#include "fixedblock.h"
+
 #include <zlib.h>
 
 #include <array>
@@ -402,11 +404,6 @@ std::optional<Cut> findCut(const unsigned char *stream, size_t size, uint64_t li
 bool splice(const unsigned char *stream, const Cut &cut, const char *text, size_t size,
             const char *history, size_t historySize, std::string &out, Cut &boundary)
 {
-    z_stream *deflater = size < smallText ? threadDeflater<4>() : threadDeflater<8>();
-    if (!deflater || size > std::numeric_limits<uInt>::max()
-        || historySize > std::numeric_limits<uInt>::max())
-        return false;
-
     const uint64_t whole = cut.bitOffset / 8;
     const unsigned partial = unsigned(cut.bitOffset % 8);
     out.assign(reinterpret_cast<const char *>(stream), size_t(whole));
@@ -424,6 +421,18 @@ bool splice(const unsigned char *stream, const Cut &cut, const char *text, size_
     for (; pending >= 8; pending -= 8, bits >>= 8)
         out.push_back(char(bits & 0xFF));
 
+    boundary = Cut{};
+    boundary.textOffset = cut.textOffset;
+    boundary.bitOffset = cut.bitOffset + cut.endLength;
+    if (size <= fixedblock::worthwhileSize) {
+        fixedblock::append(out, bits, pending, text, size, history, historySize);
+        return true;
+    }
+
+    z_stream *deflater = size < smallText ? threadDeflater<4>() : threadDeflater<8>();
+    if (!deflater || size > std::numeric_limits<uInt>::max()
+        || historySize > std::numeric_limits<uInt>::max())
+        return false;
     if (historySize > 0
         && deflateSetDictionary(deflater, reinterpret_cast<const Bytef *>(history),
                                 uInt(historySize))
@@ -442,10 +451,6 @@ bool splice(const unsigned char *stream, const Cut &cut, const char *text, size_
     if (deflate(deflater, Z_FINISH) != Z_STREAM_END)
         return false;
     out.resize(kept + bound - deflater->avail_out);
-
-    boundary = Cut{};
-    boundary.textOffset = cut.textOffset;
-    boundary.bitOffset = cut.bitOffset + cut.endLength;
     return true;
 }
 

@@ -41,11 +41,11 @@ struct Origin
 std::optional<Cut> findCut(const unsigned char *stream, size_t size, uint64_t limit,
                            const Cut &start = {});
 
-// The stream's bits before cut, ended there, followed by text compressed at the given
-// level with history (the text before the cut, its last part being enough) as what the
-// new blocks may refer back to. The cut after which the next save may splice (a block
-// boundary at the same text offset) is returned in boundary. False when the compressor
-// fails.
+// The stream's bits before cut, ended there, followed by text compressed (a short text as
+// one block with the fixed codes) with history (the text before the cut, its last part
+// being enough) as what the new blocks may refer back to. The cut after which the next
+// save may splice (a block boundary at the same text offset) is returned in boundary.
+// False when the compressor fails.
 bool splice(const unsigned char *stream, const Cut &cut, const char *text, size_t size,
             const char *history, size_t historySize, std::string &out, Cut &boundary);
 

@@ -1,5 +1,6 @@
 #include "deflatesplice.h"
 #include "enginetestutil.h"
+#include "fixedblock.h"
 
 #include <zlib.h>
 
@@ -20,6 +21,8 @@ class TestDeflateSplice : public QObject
 private slots:
     void cutStreamInflatesToTheNewText_data();
     void cutStreamInflatesToTheNewText();
+    void shortTailsInflateToTheNewText_data();
+    void shortTailsInflateToTheNewText();
     void streamsThatCannotBeWalkedGiveNoCut_data();
     void streamsThatCannotBeWalkedGiveNoCut();
     void headerThenFooterStepReuseTheBeginningOfTheMainPart();
@@ -192,6 +195,54 @@ void TestDeflateSplice::cutStreamInflatesToTheNewText()
     QVERIFY(deflatesplice::splice(bytesOf(out), *again, second.data() + at2, second.size() - at2,
                                   second.data() + at2 - history2, history2, twice, next));
     QCOMPARE(inflated(twice), second);
+}
+
+void TestDeflateSplice::shortTailsInflateToTheNewText_data()
+{
+    QTest::addColumn<std::string>("tail");
+    QTest::addColumn<size_t>("atMostBytes"); // what its compressed form may take
+
+    std::string everyByte;
+    for (int value = 255; value >= 0; --value)
+        everyByte += char(value);
+    const std::string text = sampleText(20000);
+    const std::string seenBefore = text.substr(text.size() - 900, 700);
+    QTest::newRow("nothing") << std::string() << size_t(4);
+    QTest::newRow("shorter than a match") << std::string("</w") << size_t(7);
+    QTest::newRow("every byte value") << everyByte << everyByte.size() * 9 / 8 + 4;
+    QTest::newRow("one byte repeated") << std::string(700, 'x') << size_t(20);
+    QTest::newRow("markup seen just before") << seenBefore << size_t(20);
+    // With the up to 258 bytes before the edit that the cut keeps out.
+    const size_t longest = fixedblock::worthwhileSize - 258;
+    QTest::newRow("as long as is worthwhile")
+            << sampleText(longest, 3).substr(0, longest) << longest / 2;
+}
+
+void TestDeflateSplice::shortTailsInflateToTheNewText()
+{
+    QFETCH(std::string, tail);
+    QFETCH(size_t, atMostBytes);
+    const std::string text = sampleText(20000);
+    const std::string stream = zlibDeflate(text, 6, 8, Z_DEFAULT_STRATEGY);
+
+    // Everything after the edit is replaced by the tail; the result continues the kept
+    // stream with a block of its own.
+    const size_t editAt = text.size() - 200;
+    const auto cut = deflatesplice::findCut(bytesOf(stream), stream.size(), editAt);
+    QVERIFY(cut);
+    const size_t at = size_t(cut->textOffset);
+    const std::string edited = text.substr(0, editAt) + tail;
+    const std::string after = edited.substr(at);
+    QVERIFY(after.size() <= fixedblock::worthwhileSize);
+    const size_t history = std::min<size_t>(at, 2048);
+    std::string out;
+    deflatesplice::Cut boundary;
+    QVERIFY(deflatesplice::splice(bytesOf(stream), *cut, after.data(), after.size(),
+                                  edited.data() + at - history, history, out, boundary));
+    QCOMPARE(inflated(out), edited);
+    // What the text kept from before the edit takes is at most the 258 bytes of a match.
+    QVERIFY2(out.size() - cut->bitOffset / 8 <= atMostBytes + 258,
+             std::to_string(out.size() - cut->bitOffset / 8).c_str());
 }
 
 void TestDeflateSplice::streamsThatCannotBeWalkedGiveNoCut_data()
