@@ -110,8 +110,8 @@ namespace {
 
     // Past the name whose first byte start is. Four bytes a round: names are long enough
     // for the loop's own cost to count, yet mostly too short for a vector test to pay, and
-    // the text's final '>' stops it.
-    const char *nameEnd(const char *start)
+    // the text's final '>' stops it. Inlined: a call cost as much as a short name's bytes.
+    __attribute__((always_inline)) inline const char *nameEnd(const char *start)
     {
         const char *p = start + 1;
         for (;; p += 4) {
