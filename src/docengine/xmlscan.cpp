@@ -1,6 +1,8 @@
 #include "xmlscan.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -8,7 +10,7 @@ namespace xmlscan {
 
 namespace {
 
-    enum : unsigned char { NameStart = 1, NameChar = 2, Space = 4, ValueStop = 8 };
+    enum : unsigned char { NameStart = 1, NameChar = 2, Space = 4 };
 
     // Names are held to ASCII: the parser's own rules for other bytes need not be matched.
     constexpr std::array<unsigned char, 256> makeClasses()
@@ -23,9 +25,6 @@ namespace {
             classes[size_t(c)] = NameChar;
         classes['-'] = classes['.'] = NameChar;
         classes[' '] = classes['\t'] = classes['\r'] = classes['\n'] = Space;
-        // What ends the scan of an attribute value: either quote, markup, and the '>' that
-        // ends the text, so that the scan needs no bounds check.
-        classes['"'] = classes['\''] = classes['<'] = classes['>'] = ValueStop;
         return classes;
     }
 
@@ -43,7 +42,9 @@ namespace {
 
         bool operator==(const Name &other) const
         {
-            return size == other.size && std::memcmp(at, other.at, size) == 0;
+            // Names of one element mostly differ at their end (rsidR, rsidP): checked first.
+            return size == other.size && at[size - 1] == other.at[size - 1]
+                    && std::memcmp(at, other.at, size) == 0;
         }
         // The part after the prefix is local.
         template<size_t N>
@@ -66,8 +67,50 @@ namespace {
         return name.hasLocal("sectPr") || name.hasLocal("framePr");
     }
 
+    // Attribute values and text are searched, and end tags compared, sixteen bytes at a time:
+    // byte by byte they were a large part of the scan's cost. Each lane of a comparison is 0
+    // or -1.
+    using Lanes = unsigned char __attribute__((vector_size(16)));
+    constexpr size_t laneCount = sizeof(Lanes);
+
+    Lanes load(const char *at)
+    {
+        Lanes lanes;
+        std::memcpy(&lanes, at, laneCount);
+        return lanes;
+    }
+
+    Lanes all(char c)
+    {
+        return Lanes{} + static_cast<unsigned char>(c);
+    }
+
+    // One bit per lane that is not 0, the first lane in memory order as the lowest bit.
+    unsigned laneBits(Lanes hits)
+    {
+#if defined(__SSE2__)
+        using Bytes = char __attribute__((vector_size(16)));
+        return unsigned(__builtin_ia32_pmovmskb128(reinterpret_cast<Bytes>(hits)));
+#else
+        // Each lane keeps its own bit of a byte; summing a half's bytes by a multiplication
+        // gathers them into its top byte whatever the byte order, without carries.
+        const Lanes weights = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+        const Lanes weighted = hits & weights;
+        uint64_t halves[2];
+        std::memcpy(halves, &weighted, sizeof halves);
+        constexpr uint64_t ones = 0x0101010101010101ull;
+        return unsigned((halves[0] * ones) >> 56) | unsigned((halves[1] * ones) >> 56) << 8;
+#endif
+    }
+
+    unsigned firstBit(unsigned bits)
+    {
+        return unsigned(__builtin_ctz(bits));
+    }
+
     // Past the name whose first byte start is. Four bytes a round: names are long enough
-    // for the loop's own cost to count, and the text's final '>' stops it.
+    // for the loop's own cost to count, yet mostly too short for a vector test to pay, and
+    // the text's final '>' stops it.
     const char *nameEnd(const char *start)
     {
         const char *p = start + 1;
@@ -81,6 +124,56 @@ namespace {
             if (!is(p[3], NameChar))
                 return p + 3;
         }
+    }
+
+    // The quote that closes a value starting at p, or null if '<' or the text's end comes
+    // first. One copy per quote, so that the lanes to compare with are constants.
+    template<char quote>
+    const char *valueEnd(const char *p, const char *end)
+    {
+        for (; end - p >= ptrdiff_t(laneCount); p += laneCount) {
+            const Lanes lanes = load(p);
+            const unsigned stops = laneBits(reinterpret_cast<Lanes>(lanes == all(quote))
+                                            | reinterpret_cast<Lanes>(lanes == all('<')));
+            if (stops != 0) {
+                p += firstBit(stops);
+                return *p == quote ? p : nullptr;
+            }
+        }
+        for (; p < end; ++p) {
+            if (*p == quote)
+                return p;
+            if (*p == '<')
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+    // The first '<' at or after p, or null.
+    const char *nextMarkup(const char *p, const char *end)
+    {
+        for (; end - p >= ptrdiff_t(laneCount); p += laneCount) {
+            const unsigned stops = laneBits(reinterpret_cast<Lanes>(load(p) == all('<')));
+            if (stops != 0)
+                return p + firstBit(stops);
+        }
+        return static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+    }
+
+    // Whether the text at p starts with name and goes on with a byte that ends a name.
+    bool startsWithName(const char *p, const char *end, const Name &name)
+    {
+        if (size_t(end - p) <= name.size)
+            return false;
+        // The name lies before p, so both loads stay inside the text.
+        if (name.size < laneCount && end - p >= ptrdiff_t(laneCount)) {
+            const unsigned differ = laneBits(reinterpret_cast<Lanes>(load(p) != load(name.at)));
+            if ((differ & ((1u << name.size) - 1)) != 0)
+                return false;
+        } else if (std::memcmp(p, name.at, name.size) != 0) {
+            return false;
+        }
+        return !is(p[name.size], NameChar);
     }
 
     class Scanner
@@ -275,7 +368,7 @@ namespace {
                 if (p == end)
                     return false;
                 if (*p != '<') {
-                    p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+                    p = nextMarkup(p, end);
                     if (!p)
                         return false;
                 }
@@ -324,22 +417,24 @@ namespace {
                     if (m_attributes[i] == attribute)
                         return false;
                 m_attributes[attributes++] = attribute;
-                while (is(*p, Space))
-                    ++p;
-                if (*p != '=')
-                    return false;
-                while (is(*++p, Space)) { }
-                const char quote = *p;
-                if (quote != '"' && quote != '\'')
-                    return false;
-                for (++p;; ++p) {
-                    while (!is(*p, ValueStop))
+                // Space around '=' is rare: looked for only when '=' and a quote are not
+                // where they mostly are.
+                if (*p != '=') {
+                    while (is(*p, Space))
                         ++p;
-                    if (*p == quote)
-                        break;
-                    if (*p == '<' || p + 1 == end)
+                    if (*p != '=')
                         return false;
                 }
+                ++p;
+                if (*p != '"' && *p != '\'') {
+                    while (is(*p, Space))
+                        ++p;
+                    if (*p != '"' && *p != '\'')
+                        return false;
+                }
+                p = *p == '"' ? valueEnd<'"'>(p + 1, end) : valueEnd<'\''>(p + 1, end);
+                if (!p)
+                    return false;
                 ++p; // the closing quote is not the last byte, which is '>'
             }
         }
@@ -351,11 +446,9 @@ namespace {
             if (m_depth == 0)
                 return false;
             const Name &open = m_stack[m_depth - 1];
-            if (size_t(m_end - p) <= open.size || std::memcmp(p, open.at, open.size) != 0)
+            if (!startsWithName(p, m_end, open))
                 return false;
             p += open.size;
-            if (is(*p, NameChar))
-                return false;
             while (is(*p, Space))
                 ++p;
             if (*p != '>')

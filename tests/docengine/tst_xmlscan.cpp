@@ -71,6 +71,14 @@ void TestXmlScan::confirmsPlainParts_data()
                     "</w:r></w:p>");
     QTest::newRow("body with nothing") << part("");
     QTest::newRow("empty body element") << rootOpen + "<w:body/>" + rootClose;
+    // Long enough to be searched in several rounds of sixteen bytes, and ending at every
+    // place within a round.
+    for (size_t length : {15, 16, 17, 31, 33}) {
+        const std::string run(length, 'v');
+        QTest::addRow("value, text and names of %zu bytes", length)
+                << part("<w:p w:v=\"" + run + "\" w:w='" + run + "\"'><w:" + run + ">" + run
+                        + "</w:" + run + "></w:p>");
+    }
     QTest::newRow("default namespace")
             << "<document xmlns=\"" + fixture::wNs + "\"><body><p/></body></document>";
 }
@@ -100,6 +108,14 @@ void TestXmlScan::neverConfirmsWhatTheParserRefuses_data()
     QTest::newRow("attribute with its quote unclosed") << part("<w:p w:a=\"1/>");
     QTest::newRow("attributes run together") << part("<w:p w:a=\"1\"w:b=\"2\"/>");
     QTest::newRow("markup in an attribute value") << part("<w:p w:a=\"<\"/>");
+    QTest::newRow("markup deep in a long attribute value")
+            << part("<w:p w:a=\"" + std::string(40, 'v') + "<" + std::string(40, 'v') + "\"/>");
+    QTest::newRow("long end tag one byte short")
+            << part("<w:" + std::string(20, 'n') + "></w:" + std::string(19, 'n') + ">");
+    QTest::newRow("long end tag one byte long")
+            << part("<w:" + std::string(20, 'n') + "></w:" + std::string(21, 'n') + ">");
+    QTest::newRow("end tag differing in its last byte")
+            << part("<w:" + std::string(12, 'n') + "a></w:" + std::string(12, 'n') + "b>");
     QTest::newRow("name starting with a digit") << part("<1p/>");
     QTest::newRow("name with other letters") << part("<w:p\xc3\xa9/>");
     QTest::newRow("comment unterminated") << part("<!-- <w:p/>");
