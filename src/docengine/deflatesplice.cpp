@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace deflatesplice {
 
@@ -311,6 +312,28 @@ namespace {
         return &deflater.stream;
     }
 
+    struct Inflater
+    {
+        z_stream stream{};
+        bool ready = false;
+        Inflater() { ready = inflateInit2(&stream, -15) == Z_OK; }
+        ~Inflater()
+        {
+            if (ready)
+                inflateEnd(&stream);
+        }
+        Inflater(const Inflater &) = delete;
+        Inflater &operator=(const Inflater &) = delete;
+    };
+
+    z_stream *threadInflater()
+    {
+        thread_local Inflater inflater;
+        if (!inflater.ready || inflateReset(&inflater.stream) != Z_OK)
+            return nullptr;
+        return &inflater.stream;
+    }
+
 } // namespace
 
 std::optional<Cut> findCut(const unsigned char *stream, size_t size, uint64_t limit,
@@ -452,6 +475,45 @@ bool splice(const unsigned char *stream, const Cut &cut, const char *text, size_
         return false;
     out.resize(kept + bound - deflater->avail_out);
     return true;
+}
+
+bool continuesTo(const unsigned char *previous, size_t previousSize, const std::string &stream,
+                 const Cut &from, const std::string &text)
+{
+    // How far before the boundary the blocks after it may refer: splices give new blocks
+    // 2 KB of history. A reference further back fails the check; it never passes it.
+    constexpr size_t reach = 4 << 10;
+    const size_t whole = size_t(from.bitOffset / 8);
+    const unsigned partial = unsigned(from.bitOffset % 8);
+    const size_t start = whole + (partial ? 1 : 0);
+    if (from.endLength != 0 || start > previousSize || start > stream.size()
+        || from.textOffset > text.size() || std::memcmp(previous, stream.data(), whole) != 0
+        || (partial && ((previous[whole] ^ uint8_t(stream[whole])) & ((1u << partial) - 1)) != 0))
+        return false;
+
+    z_stream *inflater = threadInflater();
+    const size_t at = size_t(from.textOffset);
+    const size_t rest = text.size() - at;
+    const size_t history = std::min(at, reach);
+    if (!inflater || stream.size() - start > std::numeric_limits<uInt>::max()
+        || rest >= std::numeric_limits<uInt>::max())
+        return false;
+    if (history > 0
+        && inflateSetDictionary(inflater,
+                                reinterpret_cast<const Bytef *>(text.data() + at - history),
+                                uInt(history))
+                != Z_OK)
+        return false;
+    if (partial
+        && inflatePrime(inflater, int(8 - partial), int(uint8_t(stream[whole]) >> partial)) != Z_OK)
+        return false;
+    const std::unique_ptr<char[]> out(new char[rest + 1]);
+    inflater->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stream.data() + start));
+    inflater->avail_in = uInt(stream.size() - start);
+    inflater->next_out = reinterpret_cast<Bytef *>(out.get());
+    inflater->avail_out = uInt(rest + 1);
+    return inflate(inflater, Z_FINISH) == Z_STREAM_END && inflater->avail_in == 0
+            && inflater->avail_out == 1 && std::memcmp(out.get(), text.data() + at, rest) == 0;
 }
 
 } // namespace deflatesplice

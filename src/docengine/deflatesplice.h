@@ -49,4 +49,11 @@ std::optional<Cut> findCut(const unsigned char *stream, size_t size, uint64_t li
 bool splice(const unsigned char *stream, const Cut &cut, const char *text, size_t size,
             const char *history, size_t historySize, std::string &out, Cut &boundary);
 
+// Whether stream, a splice of previous, decodes to text, checking only what lies after
+// from: a block boundary of previous (where its new blocks began) that previous was
+// decoded and compared in full across when it was written. The bits before from must be
+// previous's, and the text before it is what the blocks after it refer back to.
+bool continuesTo(const unsigned char *previous, size_t previousSize, const std::string &stream,
+                 const Cut &from, const std::string &text);
+
 } // namespace deflatesplice

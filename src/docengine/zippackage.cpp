@@ -580,9 +580,9 @@ std::optional<std::string> ZipPackage::spliced(const std::string &name, const st
         return std::nullopt;
     // A boundary the save that wrote this file left spares decoding what comes before it.
     const std::optional<deflatesplice::Cut> &known = origin->second.boundary;
+    const bool fromKnown = known && known->textOffset <= common;
     const std::optional<deflatesplice::Cut> cut = deflatesplice::findCut(
-            stream, size, common,
-            known && known->textOffset <= common ? *known : deflatesplice::Cut{});
+            stream, size, common, fromKnown ? *known : deflatesplice::Cut{});
     if (!cut || cut->textOffset < text.size() / minimumShare)
         return std::nullopt;
 
@@ -592,8 +592,11 @@ std::optional<std::string> ZipPackage::spliced(const std::string &name, const st
     if (!deflatesplice::splice(stream, *cut, text.data() + at, text.size() - at,
                                text.data() + at - history, history, deflated, boundary))
         return std::nullopt;
-    // Decoded in full before it is trusted: anything amiss and the text is compressed anew.
-    if (!zipentry::inflatesTo(deflated, text))
+    // Decoded before it is trusted, anything amiss and the text is compressed anew: in full,
+    // or from the boundary that save left, which decoded and compared its stream in full
+    // (the text before the boundary is unchanged since).
+    if (!(fromKnown ? deflatesplice::continuesTo(stream, size, deflated, *known, text)
+                    : zipentry::inflatesTo(deflated, text)))
         return std::nullopt;
     return deflated;
 }

@@ -23,6 +23,8 @@ private slots:
     void cutStreamInflatesToTheNewText();
     void shortTailsInflateToTheNewText_data();
     void shortTailsInflateToTheNewText();
+    void continuationCheckRefusesWhatIsAmiss_data();
+    void continuationCheckRefusesWhatIsAmiss();
     void streamsThatCannotBeWalkedGiveNoCut_data();
     void streamsThatCannotBeWalkedGiveNoCut();
     void headerThenFooterStepReuseTheBeginningOfTheMainPart();
@@ -94,6 +96,39 @@ std::string inflated(const std::string &stream)
 const unsigned char *bytesOf(const std::string &stream)
 {
     return reinterpret_cast<const unsigned char *>(stream.data());
+}
+
+// A header step's splice of a zlib stream, then a footer step's splice of its result from
+// the boundary it left.
+struct TwoSplices
+{
+    std::string previous;        // the header step's stream
+    deflatesplice::Cut boundary; // where its new blocks begin
+    std::string result;          // the footer step's stream
+    std::string text;            // what result inflates to
+};
+
+TwoSplices twoSplices()
+{
+    const std::string original = sampleText(30000);
+    const std::string stream = zlibDeflate(original, 6, 8, Z_DEFAULT_STRATEGY);
+    std::string first = original;
+    first.insert(original.size() - 300, "<w:headerReference r:id=\"rId9\"/>");
+    TwoSplices splices;
+    const auto cut = deflatesplice::findCut(bytesOf(stream), stream.size(), original.size() - 300);
+    const size_t at = size_t(cut->textOffset);
+    deflatesplice::splice(bytesOf(stream), *cut, first.data() + at, first.size() - at,
+                          first.data() + at - 2048, 2048, splices.previous, splices.boundary);
+    splices.text = first;
+    splices.text.insert(original.size() - 250, "<w:footerReference r:id=\"rId10\"/>");
+    const auto again = deflatesplice::findCut(bytesOf(splices.previous), splices.previous.size(),
+                                              original.size() - 250, splices.boundary);
+    const size_t at2 = size_t(again->textOffset);
+    deflatesplice::Cut next;
+    deflatesplice::splice(bytesOf(splices.previous), *again, splices.text.data() + at2,
+                          splices.text.size() - at2, splices.text.data() + at2 - 2048, 2048,
+                          splices.result, next);
+    return splices;
 }
 
 // A large body with a final sectPr, for the engine-level cases.
@@ -195,6 +230,8 @@ void TestDeflateSplice::cutStreamInflatesToTheNewText()
     QVERIFY(deflatesplice::splice(bytesOf(out), *again, second.data() + at2, second.size() - at2,
                                   second.data() + at2 - history2, history2, twice, next));
     QCOMPARE(inflated(twice), second);
+    // Checking only what follows the boundary the first splice left agrees.
+    QVERIFY(deflatesplice::continuesTo(bytesOf(out), out.size(), twice, boundary, second));
 }
 
 void TestDeflateSplice::shortTailsInflateToTheNewText_data()
@@ -243,6 +280,44 @@ void TestDeflateSplice::shortTailsInflateToTheNewText()
     // What the text kept from before the edit takes is at most the 258 bytes of a match.
     QVERIFY2(out.size() - cut->bitOffset / 8 <= atMostBytes + 258,
              std::to_string(out.size() - cut->bitOffset / 8).c_str());
+}
+
+void TestDeflateSplice::continuationCheckRefusesWhatIsAmiss_data()
+{
+    QTest::addColumn<std::string>("stream");
+    QTest::addColumn<std::string>("text");
+
+    const TwoSplices splices = twoSplices();
+    QVERIFY(deflatesplice::continuesTo(bytesOf(splices.previous), splices.previous.size(),
+                                       splices.result, splices.boundary, splices.text));
+    const uint64_t boundary = splices.boundary.bitOffset;
+    const std::string &good = splices.result;
+    QVERIFY(boundary > 64 && good.size() * 8 > boundary + 64);
+    const auto flipped = [&](uint64_t bit) {
+        std::string stream = good;
+        stream[size_t(bit / 8)] ^= char(1 << (bit % 8));
+        return stream;
+    };
+    const std::string &text = splices.text;
+    QTest::newRow("a bit before the boundary") << flipped(boundary - 40) << text;
+    QTest::newRow("the bit just before the boundary") << flipped(boundary - 1) << text;
+    QTest::newRow("a bit after the boundary") << flipped(boundary + 40) << text;
+    QTest::newRow("the last byte") << flipped(good.size() * 8 - 8) << text;
+    QTest::newRow("cut short") << good.substr(0, good.size() - 1) << text;
+    QTest::newRow("a byte after the end") << good + '\0' << text;
+    std::string otherEnding = text;
+    otherEnding[otherEnding.size() - 5] = 'X';
+    QTest::newRow("other text after the boundary") << good << otherEnding;
+    QTest::newRow("longer text") << good << text + " ";
+}
+
+void TestDeflateSplice::continuationCheckRefusesWhatIsAmiss()
+{
+    QFETCH(std::string, stream);
+    QFETCH(std::string, text);
+    const TwoSplices splices = twoSplices();
+    QVERIFY(!deflatesplice::continuesTo(bytesOf(splices.previous), splices.previous.size(), stream,
+                                        splices.boundary, text));
 }
 
 void TestDeflateSplice::streamsThatCannotBeWalkedGiveNoCut_data()
