@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace opc {
 
@@ -21,11 +22,27 @@ namespace {
         return segments;
     }
 
-    std::string toLower(std::string text)
+    char asciiLower(char c)
     {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        return text;
+        return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+
+    // Part names and extensions match whatever their case (ASCII), without a lowered copy
+    // of every entry that is compared: content types are looked up at every save.
+    bool equalIgnoringCase(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t at = 0; at < a.size(); ++at)
+            if (a[at] != b[at] && asciiLower(a[at]) != asciiLower(b[at]))
+                return false;
+        return true;
+    }
+
+    // "/" + name, as a PartName attribute holds it.
+    bool isPartNameOf(const char *attribute, const std::string &partName)
+    {
+        return attribute[0] == '/' && equalIgnoringCase(attribute + 1, partName);
     }
 
 } // namespace
@@ -191,16 +208,17 @@ std::string ContentTypes::serialize() const
 
 std::string ContentTypes::typeOf(const std::string &partName) const
 {
-    const std::string wanted = "/" + toLower(partName);
     for (pugi::xml_node node : m_doc.document_element().children())
         if (std::strcmp(xmlio::localName(node.name()), "Override") == 0
-            && toLower(node.attribute("PartName").value()) == wanted)
+            && isPartNameOf(node.attribute("PartName").value(), partName))
             return node.attribute("ContentType").value();
     const auto dot = partName.find_last_of('.');
-    const std::string extension = dot == std::string::npos ? "" : toLower(partName.substr(dot + 1));
+    const std::string_view extension = dot == std::string::npos
+            ? std::string_view()
+            : std::string_view(partName).substr(dot + 1);
     for (pugi::xml_node node : m_doc.document_element().children())
         if (std::strcmp(xmlio::localName(node.name()), "Default") == 0
-            && toLower(node.attribute("Extension").value()) == extension)
+            && equalIgnoringCase(node.attribute("Extension").value(), extension))
             return node.attribute("ContentType").value();
     return {};
 }
@@ -218,12 +236,11 @@ void ContentTypes::setOverride(const std::string &partName, const std::string &c
 
 void ContentTypes::removeOverride(const std::string &partName)
 {
-    const std::string wanted = "/" + toLower(partName);
     pugi::xml_node root = m_doc.document_element();
     for (pugi::xml_node node = root.first_child(); node;) {
         pugi::xml_node next = node.next_sibling();
         if (std::strcmp(xmlio::localName(node.name()), "Override") == 0
-            && toLower(node.attribute("PartName").value()) == wanted)
+            && isPartNameOf(node.attribute("PartName").value(), partName))
             root.remove_child(node);
         node = next;
     }

@@ -84,11 +84,12 @@ uint32_t recordField(const std::string &record, size_t at)
 // only the block where they differ is looked at byte by byte.
 size_t commonPrefix(const std::string &a, const std::string &b)
 {
-    constexpr size_t block = 4096;
+    // Equal blocks of shrinking sizes are skipped whole; only the last few bytes one by one.
     const size_t size = std::min(a.size(), b.size());
     size_t at = 0;
-    while (at + block <= size && std::memcmp(a.data() + at, b.data() + at, block) == 0)
-        at += block;
+    for (const size_t block : {size_t(4096), size_t(256), size_t(16)})
+        while (at + block <= size && std::memcmp(a.data() + at, b.data() + at, block) == 0)
+            at += block;
     while (at < size && a[at] == b[at])
         ++at;
     return at;

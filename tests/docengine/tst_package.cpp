@@ -36,6 +36,7 @@ private slots:
     void zipIrregularitiesOtherReadersAcceptAreOpened_data();
     void zipIrregularitiesOtherReadersAcceptAreOpened();
     void strictDocumentIsEditedAndStaysStrict();
+    void contentTypesMatchPartNamesWhateverTheirCase();
     void fontNamesAreTheInstalledFamilies();
     void deflatedFormsAreReusedOnlyForTheSameBytesAndLevel();
 
@@ -423,6 +424,26 @@ void TestPackage::strictDocumentIsEditedAndStaysStrict()
                     .find("http://purl.oclc.org/ooxml/officeDocument/relationships/footer")
             != std::string::npos);
     QVERIFY(out.at("word/document.xml").find(R"(w:conformance="strict")") != std::string::npos);
+}
+
+void TestPackage::contentTypesMatchPartNamesWhateverTheirCase()
+{
+    // Part names and extensions in the content types compare without regard to case.
+    auto entries = fixture::document("<w:p/><w:sectPr></w:sectPr>");
+    std::string &types = entries["[Content_Types].xml"];
+    types.replace(types.find("Extension=\"rels\""), 16, "Extension=\"RELS\"");
+    types.replace(types.find("/word/document.xml"), 18, "/WORD/Document.XML");
+    fixture::write(entries, path("case.docx"));
+
+    EngineSession session;
+    session.editStory(path("case.docx"), 9, path("case-out.docx"), appendText("Memo"));
+    const auto out = fixture::read(path("case-out.docx"));
+    const std::string &written = out.at("[Content_Types].xml");
+    // The new header gets its own type; the changed relationships part is typed by the
+    // default already there, so no override is added for it.
+    QVERIFY2(written.find(R"(PartName="/word/header1.xml")") != std::string::npos, written.c_str());
+    QVERIFY2(written.find("document.xml.rels") == std::string::npos, written.c_str());
+    QVERIFY(out.at("word/_rels/document.xml.rels").find("header1.xml") != std::string::npos);
 }
 
 void TestPackage::fontNamesAreTheInstalledFamilies()
