@@ -44,28 +44,25 @@ namespace {
     // two-digit references, and the characters that would end or break the value.
     void appendAttributeText(std::string &out, std::string_view value)
     {
-        for (const char c : value) {
-            switch (c) {
-            case '&':
+        size_t plain = 0; // where the characters not yet appended begin
+        for (size_t at = 0; at < value.size(); ++at) {
+            const char c = value[at];
+            if (c != '&' && c != '<' && c != '"' && uint8_t(c) >= 32)
+                continue;
+            out.append(value.data() + plain, at - plain);
+            plain = at + 1;
+            if (c == '&') {
                 out += "&amp;";
-                break;
-            case '<':
+            } else if (c == '<') {
                 out += "&lt;";
-                break;
-            case '"':
+            } else if (c == '"') {
                 out += "&quot;";
-                break;
-            default:
-                if (uint8_t(c) < 32) {
-                    out += "&#";
-                    out += char('0' + c / 10);
-                    out += char('0' + c % 10);
-                    out += ';';
-                } else {
-                    out += c;
-                }
+            } else {
+                const char reference[] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
+                out.append(reference, sizeof reference);
             }
         }
+        out.append(value.data() + plain, value.size() - plain);
     }
 
     // "/" + name, as a PartName attribute holds it.
