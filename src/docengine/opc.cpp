@@ -3,6 +3,7 @@
 #include "xmlio.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -37,6 +38,31 @@ namespace {
             if (a[at] != b[at] && asciiLower(a[at]) != asciiLower(b[at]))
                 return false;
         return true;
+    }
+
+    // An attribute value escaped as the XML writer escapes it: control characters as
+    // two-digit references, and the characters that would end or break the value.
+    void appendAttributeText(std::string &out, std::string_view value)
+    {
+        size_t plain = 0; // where the characters not yet appended begin
+        for (size_t at = 0; at < value.size(); ++at) {
+            const char c = value[at];
+            if (c != '&' && c != '<' && c != '"' && uint8_t(c) >= 32)
+                continue;
+            out.append(value.data() + plain, at - plain);
+            plain = at + 1;
+            if (c == '&') {
+                out += "&amp;";
+            } else if (c == '<') {
+                out += "&lt;";
+            } else if (c == '"') {
+                out += "&quot;";
+            } else {
+                const char reference[] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
+                out.append(reference, sizeof reference);
+            }
+        }
+        out.append(value.data() + plain, value.size() - plain);
     }
 
     // "/" + name, as a PartName attribute holds it.
@@ -139,18 +165,26 @@ void Relationships::parse(const std::string &xml)
 
 std::string Relationships::serialize(dialect::Dialect to) const
 {
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("Relationships");
-    root.append_attribute("xmlns") = relationshipsNs;
+    // Written out directly, the same text a tree of it would save as: building that tree at
+    // every save cost more than all the rest of writing the part.
+    std::string out = xmlio::declaration;
+    out.reserve(out.size() + 120 + m_items.size() * 160);
+    out += "<Relationships xmlns=\"";
+    out += relationshipsNs;
+    out += '"';
+    if (m_items.empty())
+        return out + "/>";
+    out += '>';
     for (const auto &item : m_items) {
-        pugi::xml_node node = root.append_child("Relationship");
-        node.append_attribute("Id") = item.id.c_str();
-        node.append_attribute("Type") = dialect::relationshipType(item.type, to).c_str();
-        node.append_attribute("Target") = item.target.c_str();
-        if (item.external)
-            node.append_attribute("TargetMode") = "External";
+        out += "<Relationship Id=\"";
+        appendAttributeText(out, item.id);
+        out += "\" Type=\"";
+        appendAttributeText(out, dialect::relationshipType(item.type, to));
+        out += "\" Target=\"";
+        appendAttributeText(out, item.target);
+        out += item.external ? "\" TargetMode=\"External\"/>" : "\"/>";
     }
-    return xmlio::serialize(doc);
+    return out + "</Relationships>";
 }
 
 const Relationship *Relationships::byId(const std::string &id) const

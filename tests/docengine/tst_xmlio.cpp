@@ -1,9 +1,13 @@
+#include "opc.h"
 #include "xmlio.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<opc::Relationship>)
 
 // What the engine checks in every part before trusting it: the memory a parse will take
 // and the faults the parser itself lets through.
@@ -15,6 +19,8 @@ private slots:
     void parseCostCountsEveryNodeAndAttribute();
     void repeatedAttributeIsFoundWhereverItIs_data();
     void repeatedAttributeIsFoundWhereverItIs();
+    void relationshipsAreWrittenAsTheirTreeWouldBe_data();
+    void relationshipsAreWrittenAsTheirTreeWouldBe();
 };
 
 void TestXmlIo::parseCostCountsEveryNodeAndAttribute_data()
@@ -80,6 +86,46 @@ void TestXmlIo::repeatedAttributeIsFoundWhereverItIs()
     QCOMPARE(QString::fromStdString(xmlio::wellFormednessFault(document)), fault);
     QCOMPARE(QString::fromStdString(xmlio::wellFormednessFault(document.document_element())),
              fault);
+}
+
+void TestXmlIo::relationshipsAreWrittenAsTheirTreeWouldBe_data()
+{
+    QTest::addColumn<std::vector<opc::Relationship>>("items");
+    QTest::addColumn<bool>("strict");
+    const std::string base = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const opc::Relationship styles{"rId1", base + "styles", "styles.xml", false};
+    const opc::Relationship link{"rId2", base + "hyperlink", "https://example.org/?a=1&b=2", true};
+    const std::string controls = "tab\there, line\nbreak\r, bell\x01, ";
+    const opc::Relationship odd{"rId\"3\"", base + "image",
+                                "media/<a> & 'b' > " + controls + "\xc3\xa4.png", false};
+    QTest::newRow("none") << std::vector<opc::Relationship>{} << false;
+    QTest::newRow("plain and external") << std::vector{styles, link} << false;
+    QTest::newRow("characters to escape") << std::vector{odd, styles} << false;
+    QTest::newRow("strict types") << std::vector{styles, link} << true;
+}
+
+void TestXmlIo::relationshipsAreWrittenAsTheirTreeWouldBe()
+{
+    QFETCH(std::vector<opc::Relationship>, items);
+    QFETCH(bool, strict);
+    const dialect::Dialect to = strict ? dialect::Dialect::Strict : dialect::Dialect::Transitional;
+    opc::Relationships rels;
+    for (const auto &item : items)
+        rels.addWithId(item.id, item.type, item.target, item.external);
+
+    // The tree the part is read back into, saved the way every other part is.
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Relationships");
+    root.append_attribute("xmlns") = opc::relationshipsNs;
+    for (const auto &item : items) {
+        pugi::xml_node node = root.append_child("Relationship");
+        node.append_attribute("Id") = item.id.c_str();
+        node.append_attribute("Type") = dialect::relationshipType(item.type, to).c_str();
+        node.append_attribute("Target") = item.target.c_str();
+        if (item.external)
+            node.append_attribute("TargetMode") = "External";
+    }
+    QCOMPARE(rels.serialize(to), xmlio::serialize(doc));
 }
 
 QTEST_APPLESS_MAIN(TestXmlIo)
