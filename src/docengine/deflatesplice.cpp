@@ -158,15 +158,21 @@ namespace {
             return true;
         }
 
-        // The next symbol, or -1 when the bits are no code.
-        int decode(BitReader &in) const
+        // The next symbol, or -1 when the bits are no code. Inlined for the codes the table
+        // holds, which are nearly all of them.
+        [[gnu::always_inline]] int decode(BitReader &in) const
         {
             const uint16_t entry = m_fast[in.peek(fastBits)];
-            if (entry & 15) {
+            if (entry & 15) [[likely]] {
                 in.skip(entry & 15);
                 return entry >> 4;
             }
-            // Longer than the table: one bit at a time, as the code is canonical.
+            return decodeLong(in);
+        }
+
+        // Longer than the table: one bit at a time, as the code is canonical.
+        [[gnu::noinline]] int decodeLong(BitReader &in) const
+        {
             int code = 0;
             int first = 0;
             int index = 0;
