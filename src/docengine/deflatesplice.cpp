@@ -43,10 +43,12 @@ namespace {
 
         void skip(uint64_t count)
         {
-            if (count <= m_count)
-                drop(unsigned(count));
-            else
+            if (count <= m_count) { // the bits are in the buffer: nothing to check
+                m_buffer = count < 64 ? m_buffer >> count : 0;
+                m_count -= unsigned(count);
+            } else {
                 seek(position() + count);
+            }
         }
 
         uint32_t take(unsigned count)
