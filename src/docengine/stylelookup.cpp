@@ -1,5 +1,7 @@
 #include "stylelookup.h"
 
+#include "lanes.h"
+
 #include "wml.h"
 
 #include <cstdint>
@@ -84,32 +86,16 @@ bool readTag(std::string_view text, size_t &at, Tag &tag)
 // alone is hundreds of them), and a byte-by-byte loop was most of the scan's cost.
 size_t tagStop(std::string_view text, size_t at)
 {
-    using Lanes = unsigned char __attribute__((vector_size(16)));
-    constexpr size_t laneCount = sizeof(Lanes);
-    const Lanes close
-            = {'>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>', '>'};
-    const Lanes doubleQuote
-            = {'"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"'};
-    const Lanes singleQuote = {'\'', '\'', '\'', '\'', '\'', '\'', '\'', '\'',
-                               '\'', '\'', '\'', '\'', '\'', '\'', '\'', '\''};
-    while (text.size() - at >= laneCount) {
-        Lanes chunk;
-        std::memcpy(&chunk, text.data() + at, laneCount);
-        const Lanes hits = reinterpret_cast<Lanes>(chunk == close)
-                | reinterpret_cast<Lanes>(chunk == doubleQuote)
-                | reinterpret_cast<Lanes>(chunk == singleQuote);
-        uint64_t halves[2];
-        std::memcpy(halves, &hits, sizeof halves);
-        for (int half = 0; half < 2; ++half) {
-            if (halves[half] == 0)
-                continue;
-            // The first lane in memory order is the lowest byte on a little-endian machine.
-            const int bit = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-                    ? __builtin_ctzll(halves[half])
-                    : __builtin_clzll(halves[half]);
-            return at + size_t(8 * half + bit / 8);
-        }
-        at += laneCount;
+    const lanes::Lanes close = lanes::all('>');
+    const lanes::Lanes doubleQuote = lanes::all('"');
+    const lanes::Lanes singleQuote = lanes::all('\'');
+    for (; text.size() - at >= lanes::count; at += lanes::count) {
+        const lanes::Lanes chunk = lanes::load(text.data() + at);
+        const unsigned stops
+                = lanes::bits(lanes::equal(chunk, close) | lanes::equal(chunk, doubleQuote)
+                              | lanes::equal(chunk, singleQuote));
+        if (stops != 0)
+            return at + lanes::first(stops);
     }
     while (at < text.size() && text[at] != '>' && text[at] != '"' && text[at] != '\'')
         ++at;

@@ -1,6 +1,7 @@
 #include "xmlio.h"
 
 #include "automationerror.h"
+#include "lanes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -114,25 +115,21 @@ unsigned long long estimatedParseCost(const char *xml, size_t size)
     // Counted sixteen bytes at a time: this runs over every part before it is parsed, and
     // a byte-by-byte loop cost more than the parse itself. Each lane of a comparison is 0
     // or -1, so subtracting counts; a lane holds at most 255 before it is summed up.
-    using Lanes = unsigned char __attribute__((vector_size(16)));
-    constexpr size_t laneCount = sizeof(Lanes);
-    const Lanes open
-            = {'<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<', '<'};
-    const Lanes equals
-            = {'=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '=', '='};
+    using lanes::Lanes;
+    const Lanes open = lanes::all('<');
+    const Lanes equals = lanes::all('=');
     unsigned long long nodes = 0;
     unsigned long long attributes = 0;
     size_t at = 0;
-    while (size - at >= laneCount) {
+    while (size - at >= lanes::count) {
         Lanes nodeLanes = {};
         Lanes attributeLanes = {};
-        for (int round = 0; round < 255 && size - at >= laneCount; ++round, at += laneCount) {
-            Lanes chunk;
-            std::memcpy(&chunk, xml + at, laneCount);
-            nodeLanes -= reinterpret_cast<Lanes>(chunk == open);
-            attributeLanes -= reinterpret_cast<Lanes>(chunk == equals);
+        for (int round = 0; round < 255 && size - at >= lanes::count; ++round, at += lanes::count) {
+            const Lanes chunk = lanes::load(xml + at);
+            nodeLanes -= lanes::equal(chunk, open);
+            attributeLanes -= lanes::equal(chunk, equals);
         }
-        for (size_t lane = 0; lane < laneCount; ++lane) {
+        for (size_t lane = 0; lane < lanes::count; ++lane) {
             nodes += nodeLanes[lane];
             attributes += attributeLanes[lane];
         }

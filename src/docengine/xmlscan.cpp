@@ -1,5 +1,7 @@
 #include "xmlscan.h"
 
+#include "lanes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -68,45 +70,11 @@ namespace {
     }
 
     // Attribute values and text are searched, and end tags compared, sixteen bytes at a time:
-    // byte by byte they were a large part of the scan's cost. Each lane of a comparison is 0
-    // or -1.
-    using Lanes = unsigned char __attribute__((vector_size(16)));
-    constexpr size_t laneCount = sizeof(Lanes);
-
-    Lanes load(const char *at)
-    {
-        Lanes lanes;
-        std::memcpy(&lanes, at, laneCount);
-        return lanes;
-    }
-
-    Lanes all(char c)
-    {
-        return Lanes{} + static_cast<unsigned char>(c);
-    }
-
-    // One bit per lane that is not 0, the first lane in memory order as the lowest bit.
-    unsigned laneBits(Lanes hits)
-    {
-#if defined(__SSE2__)
-        using Bytes = char __attribute__((vector_size(16)));
-        return unsigned(__builtin_ia32_pmovmskb128(reinterpret_cast<Bytes>(hits)));
-#else
-        // Each lane keeps its own bit of a byte; summing a half's bytes by a multiplication
-        // gathers them into its top byte whatever the byte order, without carries.
-        const Lanes weights = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-        const Lanes weighted = hits & weights;
-        uint64_t halves[2];
-        std::memcpy(halves, &weighted, sizeof halves);
-        constexpr uint64_t ones = 0x0101010101010101ull;
-        return unsigned((halves[0] * ones) >> 56) | unsigned((halves[1] * ones) >> 56) << 8;
-#endif
-    }
-
-    unsigned firstBit(unsigned bits)
-    {
-        return unsigned(__builtin_ctz(bits));
-    }
+    // byte by byte they were a large part of the scan's cost.
+    using lanes::all;
+    using lanes::Lanes;
+    using lanes::load;
+    constexpr size_t laneCount = lanes::count;
 
     // Past the name whose first byte start is. Four bytes a round: names are long enough
     // for the loop's own cost to count, yet mostly too short for a vector test to pay, and
@@ -132,11 +100,11 @@ namespace {
     const char *valueEnd(const char *p, const char *end)
     {
         for (; end - p >= ptrdiff_t(laneCount); p += laneCount) {
-            const Lanes lanes = load(p);
-            const unsigned stops = laneBits(reinterpret_cast<Lanes>(lanes == all(quote))
-                                            | reinterpret_cast<Lanes>(lanes == all('<')));
+            const Lanes chunk = load(p);
+            const unsigned stops
+                    = lanes::bits(lanes::equal(chunk, all(quote)) | lanes::equal(chunk, all('<')));
             if (stops != 0) {
-                p += firstBit(stops);
+                p += lanes::first(stops);
                 return *p == quote ? p : nullptr;
             }
         }
@@ -153,9 +121,9 @@ namespace {
     const char *nextMarkup(const char *p, const char *end)
     {
         for (; end - p >= ptrdiff_t(laneCount); p += laneCount) {
-            const unsigned stops = laneBits(reinterpret_cast<Lanes>(load(p) == all('<')));
+            const unsigned stops = lanes::bits(lanes::equal(load(p), all('<')));
             if (stops != 0)
-                return p + firstBit(stops);
+                return p + lanes::first(stops);
         }
         return static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
     }
@@ -167,7 +135,7 @@ namespace {
             return false;
         // The name lies before p, so both loads stay inside the text.
         if (name.size < laneCount && end - p >= ptrdiff_t(laneCount)) {
-            const unsigned differ = laneBits(reinterpret_cast<Lanes>(load(p) != load(name.at)));
+            const unsigned differ = lanes::bits(~lanes::equal(load(p), load(name.at)));
             if ((differ & ((1u << name.size) - 1)) != 0)
                 return false;
         } else if (std::memcmp(p, name.at, name.size) != 0) {
