@@ -1,53 +1,31 @@
 #include "deflatecache.h"
 
-#include <algorithm>
-#include <deque>
+#include "recentlyused.h"
 
 namespace deflatecache {
 
 namespace {
 
-    constexpr size_t capacity = 16;
-
-    struct Entry
+    // One per compression level (libdeflate's 0 to 12), per thread: batch workers never
+    // wait for each other here.
+    RecentlyUsed<std::string, 16> *cacheFor(int level)
     {
-        int level = 0;
-        std::string text;
-        std::string deflated;
-    };
-
-    // Per thread: batch workers never wait for each other here.
-    std::deque<Entry> &entries()
-    {
-        thread_local std::deque<Entry> recent; // most recent first
-        return recent;
+        thread_local RecentlyUsed<std::string, 16> byLevel[13];
+        return level >= 0 && level < 13 ? &byLevel[level] : nullptr;
     }
 
 } // namespace
 
 const std::string *find(const std::string &text, int level)
 {
-    if (text.size() > maxTextSize)
-        return nullptr;
-    std::deque<Entry> &recent = entries();
-    const auto it = std::find_if(recent.begin(), recent.end(), [&](const Entry &entry) {
-        return entry.level == level && entry.text == text;
-    });
-    if (it == recent.end())
-        return nullptr;
-    if (it != recent.begin())
-        std::rotate(recent.begin(), it, it + 1);
-    return &recent.front().deflated;
+    auto *cache = cacheFor(level);
+    return cache && text.size() <= maxTextSize ? cache->find(text) : nullptr;
 }
 
 void remember(const std::string &text, int level, const char *deflated, size_t deflatedSize)
 {
-    if (text.size() > maxTextSize)
-        return;
-    std::deque<Entry> &recent = entries();
-    recent.push_front(Entry{level, text, std::string(deflated, deflatedSize)});
-    if (recent.size() > capacity)
-        recent.pop_back();
+    if (auto *cache = cacheFor(level); cache && text.size() <= maxTextSize)
+        cache->remember(text, std::string(deflated, deflatedSize));
 }
 
 } // namespace deflatecache

@@ -84,14 +84,6 @@ namespace {
         return std::strcmp(name, "xmlns") == 0 || std::strncmp(name, "xmlns:", 6) == 0;
     }
 
-    bool isOneOf(const char *local, std::initializer_list<const char *> names)
-    {
-        for (const char *name : names)
-            if (std::strcmp(local, name) == 0)
-                return true;
-        return false;
-    }
-
     // Transitional's left/right where Strict only knows start/end. Only elements in
     // WordprocessingML's namespace are touched (wPrefix is its prefix with colon).
     void useStartAndEnd(pugi::xml_node node, const std::string &wPrefix)
@@ -120,8 +112,8 @@ namespace {
         }
         const bool isSide = std::strcmp(local, "left") == 0 || std::strcmp(local, "right") == 0;
         if (isSide
-            && isOneOf(xmlio::localName(node.parent().name()),
-                       {"tblBorders", "tcBorders", "tblCellMar", "tcMar"}))
+            && xmlio::isOneOf(xmlio::localName(node.parent().name()),
+                              {"tblBorders", "tcBorders", "tblCellMar", "tcMar"}))
             node.set_name((wPrefix + (local[0] == 'l' ? "start" : "end")).c_str());
     }
 

@@ -18,14 +18,6 @@ long utf16Units(const char *utf8)
     return units;
 }
 
-bool isOneOf(const char *local, std::initializer_list<const char *> names)
-{
-    for (const char *name : names)
-        if (std::strcmp(local, name) == 0)
-            return true;
-    return false;
-}
-
 long countIn(pugi::xml_node node, const wml::Names &names)
 {
     long count = 0;
@@ -33,25 +25,25 @@ long countIn(pugi::xml_node node, const wml::Names &names)
         if (child.type() != pugi::node_element)
             continue;
         const char *local = xmlio::localName(child.name());
-        if (isOneOf(local, {"t", "delText", "instrText", "delInstrText"})) {
+        if (xmlio::isOneOf(local, {"t", "delText", "instrText", "delInstrText"})) {
             count += utf16Units(child.text().get());
             continue;
         }
         // One character each; a shape's own text is another story, and the choices of
         // alternate content are one object written twice.
-        if (isOneOf(local,
-                    {"tab", "ptab", "br", "cr", "sym", "noBreakHyphen", "softHyphen", "fldChar",
-                     "drawing", "pict", "object", "AlternateContent", "footnoteReference",
-                     "endnoteReference"})) {
+        if (xmlio::isOneOf(local,
+                           {"tab", "ptab", "br", "cr", "sym", "noBreakHyphen", "softHyphen",
+                            "fldChar", "drawing", "pict", "object", "AlternateContent",
+                            "footnoteReference", "endnoteReference"})) {
             ++count;
             continue;
         }
-        if (isOneOf(local, {"pPr", "rPr", "sectPr", "tblPr", "tblGrid", "trPr", "tcPr"}))
+        if (xmlio::isOneOf(local, {"pPr", "rPr", "sectPr", "tblPr", "tblGrid", "trPr", "tcPr"}))
             continue;
         if (std::strcmp(local, "fldSimple") == 0) // begin, separator and end around its code
             count += 3 + utf16Units(child.attribute(names.a("instr").c_str()).value());
         count += countIn(child, names);
-        if (isOneOf(local, {"p", "tr"})) // paragraph mark, end-of-row mark
+        if (xmlio::isOneOf(local, {"p", "tr"})) // paragraph mark, end-of-row mark
             ++count;
     }
     return count;

@@ -220,4 +220,12 @@ const char *localName(const char *qualifiedName)
     return colon ? colon + 1 : qualifiedName;
 }
 
+bool isOneOf(const char *local, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        if (std::strcmp(local, name) == 0)
+            return true;
+    return false;
+}
+
 } // namespace xmlio

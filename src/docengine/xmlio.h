@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <initializer_list>
 #include <string>
 
 // XML round trips that leave untouched markup as it was: the declaration, comments,
@@ -47,5 +48,7 @@ const char *prefixOf(const pugi::xml_node &root, const char *namespaceUri);
 std::string qualified(const std::string &prefix, const char *localName);
 // Local name of a qualified name.
 const char *localName(const char *qualifiedName);
+// Whether a local name is one of names.
+bool isOneOf(const char *local, std::initializer_list<const char *> names);
 
 } // namespace xmlio
