@@ -7,7 +7,9 @@
 //
 // Every round copies each document twice (with fsync, as the engine flushes its saves)
 // and runs the batch job (header step, then footer step on the output) on each
-// document; the fastest round of each is reported. The last line is for scripts.
+// document, the two taking turns document by document; the fastest round of each is
+// reported, with the processor time and the disk requests it took. The last line is for
+// scripts.
 
 #include "batchjob.h"
 #include "copybaseline.h"
@@ -18,11 +20,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace fs = std::filesystem;
 
@@ -93,51 +100,144 @@ std::string kindOf(const fs::path &document)
     return dash == std::string::npos ? std::string("all") : stem.substr(dash + 1);
 }
 
-struct PassTimes
+// Processor time of this process so far, to tell what a pass spends computing from what it
+// spends waiting for the disk. Exact, where getrusage's split into user and system time is
+// sampled at clock ticks and too coarse for one document.
+double processorSeconds()
 {
-    double total = 0;
-    std::map<std::string, std::pair<int, double>> byKind; // documents, seconds
-    int failures = 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
-    void add(const fs::path &document, double seconds)
+// Requests the disk under a folder completed so far, from the kernel's block-device
+// counters: unlike times, the same for the same work, whatever else the disk is doing
+// (other writers aside). All zero where the counters cannot be read.
+struct DiskRequests
+{
+    long long writes = 0;
+    long long discards = 0;
+    long long flushes = 0;
+
+    static DiskRequests now(const fs::path &folder)
     {
-        total += seconds;
-        auto &[count, kindSeconds] = byKind[kindOf(document)];
-        ++count;
-        kindSeconds += seconds;
+        struct stat info
+        {
+        };
+        if (::stat(folder.c_str(), &info) != 0)
+            return {};
+        std::ifstream stat("/sys/dev/block/" + std::to_string(major(info.st_dev)) + ":"
+                           + std::to_string(minor(info.st_dev)) + "/stat");
+        std::vector<long long> fields;
+        for (long long field = 0; stat >> field;)
+            fields.push_back(field);
+        // Fields 5, 12 and 16 (one-based): writes, discards and flushes completed.
+        if (fields.size() < 16)
+            return {};
+        return {fields[4], fields[11], fields[15]};
+    }
+    DiskRequests operator-(const DiskRequests &other) const
+    {
+        return {writes - other.writes, discards - other.discards, flushes - other.flushes};
     }
 };
 
-PassTimes copyPass(const std::vector<fs::path> &documents, const fs::path &scratch)
+// What one piece of work on one document took: wall time, and the processor time and disk
+// requests around it.
+struct Step
 {
-    PassTimes times;
-    for (const fs::path &document : documents)
-        times.add(document, secondsOf([&] {
-                      const fs::path first = scratch / (document.filename().string() + ".first");
-                      copyFileFlushed(document, first);
-                      copyFileFlushed(first, scratch / document.filename());
-                  }));
-    return times;
+    double seconds = 0;
+    double processor = 0;
+    DiskRequests disk;
+};
+
+template<typename Work>
+Step measured(const fs::path &folder, Work work)
+{
+    const double processorBefore = processorSeconds();
+    const DiskRequests diskBefore = DiskRequests::now(folder);
+    Step step;
+    step.seconds = secondsOf(work);
+    const double processorAfter = processorSeconds();
+    step.disk = DiskRequests::now(folder) - diskBefore;
+    step.processor = processorAfter - processorBefore;
+    return step;
 }
 
-PassTimes enginePass(WordAutomation &automation, const std::vector<fs::path> &documents,
-                     const fs::path &output)
+struct PassTimes
 {
-    PassTimes times;
-    for (const fs::path &document : documents) {
-        const double seconds = secondsOf([&] {
-            try {
-                AddHeaderThenFooter(automation, document.string(),
-                                    (output / document.filename()).string());
-            } catch (const AutomationError &error) {
-                ++times.failures;
-                std::cerr << document.string() << ": error " << error.number() << ": "
-                          << error.description() << '\n';
-            }
-        });
-        times.add(document, seconds);
+    double total = 0;
+    double processor = 0;
+    DiskRequests disk;
+    std::map<std::string, std::pair<int, double>> byKind; // documents, seconds
+    int failures = 0;
+
+    void add(const fs::path &document, const Step &step)
+    {
+        total += step.seconds;
+        processor += step.processor;
+        disk.writes += step.disk.writes;
+        disk.discards += step.disk.discards;
+        disk.flushes += step.disk.flushes;
+        auto &[count, kindSeconds] = byKind[kindOf(document)];
+        ++count;
+        kindSeconds += step.seconds;
     }
-    return times;
+};
+
+void copyTwice(const fs::path &document, const fs::path &scratch)
+{
+    const fs::path first = scratch / (document.filename().string() + ".first");
+    copyFileFlushed(document, first);
+    copyFileFlushed(first, scratch / document.filename());
+}
+
+// False when the engine refused the document.
+bool addHeaderThenFooter(WordAutomation &automation, const fs::path &document,
+                         const fs::path &output)
+{
+    try {
+        AddHeaderThenFooter(automation, document.string(), (output / document.filename()).string());
+        return true;
+    } catch (const AutomationError &error) {
+        std::cerr << document.string() << ": error " << error.number() << ": "
+                  << error.description() << '\n';
+        return false;
+    }
+}
+
+// One round: each document is copied and edited in turn, the order swapped from one document
+// to the next, so that both meet the disk in the same state. This disk's latency drifts by
+// half over seconds; timed as two passes one after the other, the ratio drifted with it.
+std::pair<PassTimes, PassTimes> measuredRound(WordAutomation &automation,
+                                              const std::vector<fs::path> &documents,
+                                              const fs::path &work)
+{
+    const fs::path scratch = freshFolder(work / "copy");
+    const fs::path output = freshFolder(work / "out");
+    PassTimes copy;
+    PassTimes engine;
+    for (size_t i = 0; i < documents.size(); ++i) {
+        const fs::path &document = documents[i];
+        const auto copyStep = [&] {
+            copy.add(document, measured(scratch, [&] { copyTwice(document, scratch); }));
+        };
+        const auto engineStep = [&] {
+            bool edited = true;
+            engine.add(document, measured(output, [&] {
+                           edited = addHeaderThenFooter(automation, document, output);
+                       }));
+            engine.failures += edited ? 0 : 1;
+        };
+        if (i % 2 == 0) {
+            copyStep();
+            engineStep();
+        } else {
+            engineStep();
+            copyStep();
+        }
+    }
+    return {copy, engine};
 }
 
 std::uintmax_t totalBytes(const std::vector<fs::path> &documents)
@@ -148,10 +248,15 @@ std::uintmax_t totalBytes(const std::vector<fs::path> &documents)
     return total;
 }
 
-void printRow(const char *label, double seconds, size_t documents)
+void printRow(const char *label, const PassTimes &pass, size_t documents)
 {
-    std::printf("%-28s %9.3f s %10.1f docs/s\n", label, seconds,
-                static_cast<double>(documents) / seconds);
+    const double count = static_cast<double>(documents);
+    std::printf("%-28s %9.3f s %10.1f docs/s\n", label, pass.total, count / pass.total);
+    std::printf("%-28s processor %.3f s; disk requests per document: %.1f writes, "
+                "%.1f discards, %.1f flushes\n",
+                "", pass.processor, static_cast<double>(pass.disk.writes) / count,
+                static_cast<double>(pass.disk.discards) / count,
+                static_cast<double>(pass.disk.flushes) / count);
 }
 
 } // namespace
@@ -176,9 +281,7 @@ int main(int argc, char **argv)
     PassTimes bestCopy;
     PassTimes bestEngine;
     for (int round = 0; round < options.rounds; ++round) {
-        const PassTimes copy = copyPass(documents, freshFolder(options.work / "copy"));
-        const PassTimes engine
-                = enginePass(*automation, documents, freshFolder(options.work / "out"));
+        const auto [copy, engine] = measuredRound(*automation, documents, options.work);
         if (engine.failures != 0)
             return 1;
         if (round == 0 || copy.total < bestCopy.total)
@@ -189,8 +292,8 @@ int main(int argc, char **argv)
 
     std::printf("%zu documents, %.1f MB, best of %d rounds\n", documents.size(),
                 static_cast<double>(totalBytes(documents)) / 1e6, options.rounds);
-    printRow("copy each file twice, fsync", bestCopy.total, documents.size());
-    printRow("engine header + footer", bestEngine.total, documents.size());
+    printRow("copy each file twice, fsync", bestCopy, documents.size());
+    printRow("engine header + footer", bestEngine, documents.size());
     for (const auto &[kind, timing] : bestEngine.byKind)
         std::printf("  %-26s %9.3f s %10.1f docs/s  (%d documents; copy %.3f s)\n", kind.c_str(),
                     timing.second, timing.first / timing.second, timing.first,

@@ -119,13 +119,15 @@ void checkTargetWritable(const std::string &target)
     checkFolder(target, destination);
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string &target)
+AtomicFileWriter::AtomicFileWriter(const std::string &target, Temporary kind)
     : m_target(target)
     , m_destination(followLinks(target))
 {
     checkDestination(m_target, m_destination);
     const std::string folder = folderOf(m_destination);
     removeOrphanedTemporaries(folder);
+    if (kind == Temporary::Unnamed && createUnnamed(folder))
+        return;
 
     int suffixLength = 0;
     m_temporary = temporaryTemplate(
@@ -143,8 +145,61 @@ AtomicFileWriter::~AtomicFileWriter()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_committed)
+    if (!m_committed && !m_temporary.empty())
         ::unlink(m_temporary.c_str());
+}
+
+namespace {
+
+// An unnamed file gets its name through its /proc/self/fd entry: linking by descriptor
+// alone (AT_EMPTY_PATH) needs a privilege ordinary users lack.
+bool canNameUnnamedFiles()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+} // namespace
+
+// False where the file system or the system cannot: the caller falls back to a named
+// file, which also tells a missing or closed folder as such.
+bool AtomicFileWriter::createUnnamed(const std::string &folder)
+{
+    if (!canNameUnnamedFiles())
+        return false;
+    m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    m_unnamed = m_fd >= 0;
+    return m_unnamed;
+}
+
+// Returns 0 or the error. A link never replaces a file, so a target that exists (or
+// appeared since it was looked at) is replaced the way a named temporary file replaces
+// it: linked under a temporary name of its own, then renamed over the target.
+int AtomicFileWriter::placeUnnamed(bool replacing)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    const auto linkAs = [&](const std::string &name) {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+                ? 0
+                : errno;
+    };
+    if (!replacing) {
+        const int error = linkAs(m_destination);
+        if (error != EEXIST)
+            return error;
+    }
+    const std::string folder = folderOf(m_destination);
+    const std::string name = std::filesystem::path(m_destination).filename().string();
+    int error = EEXIST;
+    for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
+        std::string temporary = temporaryName(folder, name);
+        error = linkAs(temporary);
+        if (error == 0)
+            m_temporary = std::move(temporary);
+    }
+    if (error != 0)
+        return error;
+    return ::rename(m_temporary.c_str(), m_destination.c_str()) == 0 ? 0 : errno;
 }
 
 void AtomicFileWriter::fail(int error) const
@@ -172,7 +227,7 @@ bool isFileAt(int fd, const std::string &path)
 
 void AtomicFileWriter::commit(struct stat *written)
 {
-    if (!isFileAt(m_fd, m_temporary)) {
+    if (!m_unnamed && !isFileAt(m_fd, m_temporary)) {
         ::close(m_fd);
         m_fd = ::open(m_temporary.c_str(), O_RDWR | O_CLOEXEC);
         if (m_fd < 0)
@@ -186,8 +241,9 @@ void AtomicFileWriter::commit(struct stat *written)
                           : (::fchmod(m_fd, defaultMode()) == 0 ? 0 : errno);
     if (error == 0 && ::fsync(m_fd) != 0)
         error = errno ? errno : EIO;
-    if (error == 0 && ::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
-        error = errno;
+    if (error == 0)
+        error = m_unnamed ? placeUnnamed(replacing)
+                          : (::rename(m_temporary.c_str(), m_destination.c_str()) == 0 ? 0 : errno);
     if (error != 0)
         fail(error);
     m_committed = true;

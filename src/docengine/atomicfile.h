@@ -17,34 +17,50 @@ struct stat;
 class AtomicFileWriter
 {
 public:
+    // How the new content is held until commit().
+    enum class Temporary {
+        // A temporary file by name, for a writer of its own that writes by path.
+        Named,
+        // A file with no name in the target's folder, given one only once it is flushed,
+        // written through descriptor(). Its flush does not have to write the folder (its
+        // name comes later), and a crash before commit() leaves nothing behind. Where the
+        // file system cannot do that, a named temporary file is used instead.
+        Unnamed,
+    };
+
     // Checks the target and creates the empty temporary file beside it.
-    explicit AtomicFileWriter(const std::string &target);
+    explicit AtomicFileWriter(const std::string &target, Temporary kind = Temporary::Named);
     // Removes the temporary file unless commit() succeeded.
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
 
     // Where the new content goes; a writer of its own may replace it by rename before
-    // commit().
+    // commit(). Empty for an unnamed temporary file.
     const std::string &temporaryPath() const { return m_temporary; }
     // The temporary file, open for writing from its start. Writing through it spares
     // opening the file again, and a reopening with O_TRUNC would make the file system
     // start writing the data back at close, ahead of the flush that commit() does anyway.
     int descriptor() const { return m_fd; }
 
-    // Gives the temporary file the target's identity, flushes it and renames it over the
-    // target. written, when given, receives the status of the file now at the target,
-    // read from the file itself after the rename.
+    // Gives the temporary file the target's identity, flushes it and puts it at the
+    // target: by rename over an existing target, by a link where there is none yet.
+    // written, when given, receives the status of the file now at the target, read from
+    // the file itself once it is there.
     void commit(struct stat *written = nullptr);
 
     // A write failure with errno error, described for the target.
     [[noreturn]] void fail(int error) const;
 
 private:
+    bool createUnnamed(const std::string &folder);
+    int placeUnnamed(bool replacing);
+
     std::string m_target;
     std::string m_destination; // the target with symbolic links followed
-    std::string m_temporary;
+    std::string m_temporary;   // empty while the temporary file has no name
     int m_fd = -1;
+    bool m_unnamed = false;
     bool m_committed = false;
 };
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -76,6 +77,20 @@ std::string temporaryTemplate(const std::string &folder, const std::string &targ
     suffixLength = int(suffix.size());
     return folder + "/" + prefix + std::to_string(::getpid()) + "@" + thisHost() + "~XXXXXX"
             + suffix;
+}
+
+std::string temporaryName(const std::string &folder, const std::string &targetName)
+{
+    static constexpr char letters[]
+            = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    int suffixLength = 0;
+    std::string name = temporaryTemplate(folder, targetName, suffixLength);
+    const size_t randomEnd = name.size() - size_t(suffixLength);
+    for (size_t i = randomEnd - 6; i < randomEnd; ++i)
+        name[i] = letters[pick(random)];
+    return name;
 }
 
 bool isOrphanedTemporary(const std::string &name)

@@ -12,6 +12,11 @@
 std::string temporaryTemplate(const std::string &folder, const std::string &targetName,
                               int &suffixLength);
 
+// A name for a temporary file beside folder/targetName: temporaryTemplate() with its random
+// part filled, for a file that is linked into the folder rather than created by mkstemps().
+// The caller retries with another name when that one exists.
+std::string temporaryName(const std::string &folder, const std::string &targetName);
+
 // True when name is one of our temporary files whose writer ran on this host and is no
 // longer running.
 bool isOrphanedTemporary(const std::string &name);

@@ -629,7 +629,10 @@ void ZipPackage::saveAs(const std::string &target) const
 bool ZipPackage::saveAs(const std::string &target, struct stat &written,
                         std::string &directory) const
 {
-    AtomicFileWriter file(target);
+    // Written through its descriptor when the entries can be copied; libzip writes by path.
+    AtomicFileWriter file(target,
+                          m_directory ? AtomicFileWriter::Temporary::Unnamed
+                                      : AtomicFileWriter::Temporary::Named);
     directory.clear();
     if (!writeByCopying(file, directory))
         writeWithLibzip(file, target);

@@ -1,3 +1,5 @@
+#include "atomicfile.h"
+#include "automationerror.h"
 #include "enginetestutil.h"
 
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(AtomicFileWriter::Temporary)
 
 // Saving over files that are not plain files of the user: others' owners and groups,
 // extended attributes and ACLs, symbolic and hard links, and what crashed writers left.
@@ -47,6 +51,8 @@ private slots:
     void savingOverASymbolicLinkReplacesWhatItPointsTo();
     void hardLinkedDocumentIsReplacedByANewFile();
     void orphanedTemporaryFilesOfThisHostAreRemoved();
+    void bothKindsOfTemporaryFilePlaceTheContentAndNothingElse_data();
+    void bothKindsOfTemporaryFilePlaceTheContentAndNothingElse();
 };
 
 namespace {
@@ -361,6 +367,61 @@ void TestSaveTarget::orphanedTemporaryFilesOfThisHostAreRemoved()
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
              expected);
     QCOMPARE(headerOf(folder + "/new.docx"), std::string("Saved"));
+}
+
+void TestSaveTarget::bothKindsOfTemporaryFilePlaceTheContentAndNothingElse_data()
+{
+    QTest::addColumn<AtomicFileWriter::Temporary>("kind");
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<bool>("committed");
+    using Kind = AtomicFileWriter::Temporary;
+    for (const auto &[name, kind] : {std::pair("named", Kind::Named), {"unnamed", Kind::Unnamed}}) {
+        QTest::addRow("%s, new target", name) << kind << false << true;
+        QTest::addRow("%s, existing target", name) << kind << true << true;
+        QTest::addRow("%s, new target, abandoned", name) << kind << false << false;
+        QTest::addRow("%s, existing target, abandoned", name) << kind << true << false;
+    }
+}
+
+// Whatever the temporary file is, the folder ends with the target alone, holding the new
+// content after a commit and the old (or nothing) after a writer abandoned without one, as
+// when the program stops mid-save. A new file gets the permissions the creation mask allows.
+void TestSaveTarget::bothKindsOfTemporaryFilePlaceTheContentAndNothingElse()
+{
+    QFETCH(AtomicFileWriter::Temporary, kind);
+    QFETCH(bool, targetExists);
+    QFETCH(bool, committed);
+    const std::string folder = path(std::string("kinds-") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string target = folder + "/target.docx";
+    if (targetExists)
+        fixture::writeFile(target, "old");
+
+    {
+        AtomicFileWriter writer(target, kind);
+        // Nameless until committed (this test's folder is on a file system that can).
+        QCOMPARE(writer.temporaryPath().empty(), kind == AtomicFileWriter::Temporary::Unnamed);
+        QCOMPARE(::write(writer.descriptor(), "new", 3), ssize_t(3));
+        if (committed)
+            writer.commit();
+    }
+
+    const std::string expected = committed ? "new" : targetExists ? "old" : "";
+    const QStringList names
+            = QDir(QString::fromStdString(folder))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(names, expected.empty() ? QStringList() : QStringList{"target.docx"});
+    if (!expected.empty())
+        QCOMPARE(fixture::readFile(target), expected);
+    if (committed && !targetExists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat info
+        {
+        };
+        QCOMPARE(::stat(target.c_str(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, 0666 & ~mask);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSaveTarget)
