@@ -7,9 +7,9 @@
 //
 // Every round copies each document twice (with fsync, as the engine flushes its saves)
 // and runs the batch job (header step, then footer step on the output) on each
-// document, the two taking turns document by document; the fastest round of each is
-// reported, with the processor time and the disk requests it took. The last line is for
-// scripts.
+// document, the two taking turns document by document. The round whose engine / copy ratio
+// is the median is reported, with the processor time and the disk requests it took. The last line
+// is for scripts.
 
 #include "batchjob.h"
 #include "copybaseline.h"
@@ -39,7 +39,7 @@ struct Options
 {
     fs::path corpus;
     fs::path work;
-    int rounds = 3;
+    int rounds = 5;
     bool wholeTrees = false;
 };
 
@@ -278,29 +278,33 @@ int main(int argc, char **argv)
     WordPackage::setSkeletonsAllowed(!options.wholeTrees);
     MemoryClipboard clipboard;
     const std::unique_ptr<WordAutomation> automation = createEngineAutomation(clipboard);
-    PassTimes bestCopy;
-    PassTimes bestEngine;
+    std::vector<std::pair<PassTimes, PassTimes>> rounds; // copy, engine
     for (int round = 0; round < options.rounds; ++round) {
-        const auto [copy, engine] = measuredRound(*automation, documents, options.work);
-        if (engine.failures != 0)
+        rounds.push_back(measuredRound(*automation, documents, options.work));
+        if (rounds.back().second.failures != 0)
             return 1;
-        if (round == 0 || copy.total < bestCopy.total)
-            bestCopy = copy;
-        if (round == 0 || engine.total < bestEngine.total)
-            bestEngine = engine;
     }
+    // Copy and engine met the same disk within a round, not across rounds: this disk slows
+    // and recovers over seconds, so the fastest copy and the fastest engine may come from
+    // rounds with different disks. The round with the median ratio is reported.
+    const auto ratio = [](const std::pair<PassTimes, PassTimes> &round) {
+        return round.second.total / round.first.total;
+    };
+    std::sort(rounds.begin(), rounds.end(),
+              [&](const auto &a, const auto &b) { return ratio(a) < ratio(b); });
+    const auto &[copy, engine] = rounds[rounds.size() / 2];
 
-    std::printf("%zu documents, %.1f MB, best of %d rounds\n", documents.size(),
+    std::printf("%zu documents, %.1f MB, the median of %d rounds\n", documents.size(),
                 static_cast<double>(totalBytes(documents)) / 1e6, options.rounds);
-    printRow("copy each file twice, fsync", bestCopy, documents.size());
-    printRow("engine header + footer", bestEngine, documents.size());
-    for (const auto &[kind, timing] : bestEngine.byKind)
+    printRow("copy each file twice, fsync", copy, documents.size());
+    printRow("engine header + footer", engine, documents.size());
+    for (const auto &[kind, timing] : engine.byKind)
         std::printf("  %-26s %9.3f s %10.1f docs/s  (%d documents; copy %.3f s)\n", kind.c_str(),
                     timing.second, timing.first / timing.second, timing.first,
-                    bestCopy.byKind[kind].second);
-    std::printf("%-28s %9.2fx (target <= 1.6x)\n", "engine / copy time",
-                bestEngine.total / bestCopy.total);
+                    copy.byKind.at(kind).second);
+    std::printf("%-28s %9.2fx (target <= 1.6x; rounds from %.2fx to %.2fx)\n", "engine / copy time",
+                ratio(rounds[rounds.size() / 2]), ratio(rounds.front()), ratio(rounds.back()));
     std::printf("RESULT documents=%zu copy_seconds=%.6f engine_seconds=%.6f\n", documents.size(),
-                bestCopy.total, bestEngine.total);
+                copy.total, engine.total);
     return 0;
 }

@@ -4,7 +4,7 @@
 #
 # Usage: bench/docengine/run.sh [CORPUS_FOLDER]
 # Environment: FOLIOQUILL_BUILD_DIR (default build/release), FOLIOQUILL_BENCH_COUNT
-# (documents, default 200), FOLIOQUILL_BENCH_ROUNDS (engine and copy rounds, default 3).
+# (documents, default 200), FOLIOQUILL_BENCH_ROUNDS (engine and copy rounds, default 5).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,7 +12,7 @@ build=${FOLIOQUILL_BUILD_DIR:-$root/build/release}
 corpus=${1:-$build/bench/corpus}
 work=$build/bench/work
 count=${FOLIOQUILL_BENCH_COUNT:-200}
-rounds=${FOLIOQUILL_BENCH_ROUNDS:-3}
+rounds=${FOLIOQUILL_BENCH_ROUNDS:-5}
 # Debian's python3-docx is installed for the system interpreter only.
 python=/usr/bin/python3
 
@@ -27,6 +27,8 @@ fi
 
 rm -rf "$corpus"
 corpus_line=$("$python" "$root/bench/docengine/gen_corpus.py" "$corpus" --count "$count")
+# The corpus just written would otherwise be written back to disk during the timed rounds.
+sync
 
 engine_out=$("$build/bench/docengine/bench_docengine" "$corpus" --work "$work" --rounds "$rounds")
 python_out=$("$python" "$root/bench/docengine/docx_append.py" "$corpus" --work "$work")
@@ -42,7 +44,7 @@ python_s=$(result "$python_out" python_seconds)
 awk -v n="$documents" -v c="$copy_s" -v e="$engine_s" -v p="$python_s" \
     -v corpus="$corpus_line" -v rounds="$rounds" -v cores="$(nproc)" 'BEGIN {
     printf "%s\n", corpus
-    printf "machine: %d cores; engine and copy: best of %d rounds, python-docx: 1 round\n\n",
+    printf "machine: %d cores; engine and copy: the median round of %d, python-docx: 1 round\n\n",
         cores, rounds
     printf "%-40s %10s %10s\n", "", "seconds", "docs/s"
     printf "%-40s %10.3f %10.1f\n", "copy each file twice (fsync)", c, n / c
