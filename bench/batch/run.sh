@@ -36,12 +36,28 @@ end=$(date +%s.%N)
 count=$(ls "$out" | wc -l)
 echo "folioquill-batch     $(echo "$end - $start" | bc) s for $count documents (process start included)"
 
-# Documents at a time: the same command with one job and with two (one per core here).
-for jobs in 1 2; do
-    rm -rf "${out:?}"/*
-    start=$(date +%s.%N)
-    "$build/src/batch/folioquill-batch" --header-text Confidential --footer-text "Page footer" \
-        --extension docx --output-folder "$out" --jobs "$jobs" "$corpus" 2>/dev/null
-    end=$(date +%s.%N)
-    echo "folioquill-batch --jobs $jobs  $(echo "$end - $start" | bc) s"
+# Documents at a time: the same command with one job and with two (one per core here), in
+# pairs run alternately. Each run writes into a folder of its own and nothing is deleted
+# until the end: on a file system that skips recently freed inodes when it creates a file
+# (ext4 without a journal), deleting a run's output just before the next run would charge
+# that run for it.
+pairs=${FOLIOQUILL_BENCH_PAIRS:-3}
+ratios=()
+for pair in $(seq "$pairs"); do
+    declare -A seconds=()
+    for jobs in 1 2; do
+        folder="$out/jobs-$pair-$jobs"
+        mkdir "$folder"
+        start=$(date +%s.%N)
+        "$build/src/batch/folioquill-batch" --header-text Confidential \
+            --footer-text "Page footer" --extension docx --output-folder "$folder" \
+            --jobs "$jobs" "$corpus" 2>/dev/null
+        end=$(date +%s.%N)
+        seconds[$jobs]=$(echo "$end - $start" | bc)
+    done
+    ratio=$(echo "scale=2; ${seconds[1]} / ${seconds[2]}" | bc)
+    ratios+=("$ratio")
+    echo "folioquill-batch --jobs 1 ${seconds[1]} s, --jobs 2 ${seconds[2]} s: $ratio x the documents per second"
 done
+median=$(printf '%s\n' "${ratios[@]}" | sort -n | sed -n "$(( (pairs + 1) / 2 ))p")
+echo "--jobs 2 / --jobs 1 documents per second, median of $pairs pairs: $median x (target >= 1.6)"
