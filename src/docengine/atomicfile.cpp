@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,8 +16,16 @@ namespace {
 
 std::string folderOf(const std::string &path)
 {
-    const auto parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 [[noreturn]] void throwSaveError(const std::string &target, int error)
@@ -130,8 +137,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string &target, Temporary kind)
         return;
 
     int suffixLength = 0;
-    m_temporary = temporaryTemplate(
-            folder, std::filesystem::path(m_destination).filename().string(), suffixLength);
+    m_temporary = temporaryTemplate(folder, fileNameOf(m_destination), suffixLength);
     m_fd = ::mkostemps(m_temporary.data(), suffixLength, O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
@@ -189,7 +195,7 @@ int AtomicFileWriter::placeUnnamed(bool replacing)
             return error;
     }
     const std::string folder = folderOf(m_destination);
-    const std::string name = std::filesystem::path(m_destination).filename().string();
+    const std::string name = fileNameOf(m_destination);
     int error = EEXIST;
     for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
         std::string temporary = temporaryName(folder, name);

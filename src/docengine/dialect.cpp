@@ -3,6 +3,7 @@
 #include "xmlio.h"
 
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace dialect {
@@ -126,15 +127,18 @@ bool isStrictNamespace(const char *uri)
 
 std::string relationshipType(const std::string &type, Dialect to)
 {
-    const std::string from
+    const std::string_view from
             = to == Dialect::Strict ? transitionalRelationships : strictRelationships;
     if (type.compare(0, from.size(), from) != 0)
         return type;
-    std::string name = type.substr(from.size());
+    const std::string_view name = std::string_view(type).substr(from.size());
+    std::string_view twinName = name;
     for (const Twin &twin : relationshipNames)
         if (name == (to == Dialect::Strict ? twin.transitional : twin.strict))
-            name = to == Dialect::Strict ? twin.strict : twin.transitional;
-    return (to == Dialect::Strict ? strictRelationships : transitionalRelationships) + name;
+            twinName = to == Dialect::Strict ? twin.strict : twin.transitional;
+    std::string converted = to == Dialect::Strict ? strictRelationships : transitionalRelationships;
+    converted += twinName;
+    return converted;
 }
 
 void convert(pugi::xml_node root, Dialect to)

@@ -327,9 +327,9 @@ void WordPackage::removePart(const std::string &partName)
 std::vector<std::string> WordPackage::relationshipsParts() const
 {
     std::vector<std::string> parts;
-    for (const auto &name : m_zip.entryNames())
-        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".rels") == 0)
-            parts.push_back(name);
+    for (const std::string *name : m_zip.entryNames())
+        if (name->size() > 5 && name->compare(name->size() - 5, 5, ".rels") == 0)
+            parts.push_back(*name);
     return parts;
 }
 

@@ -275,15 +275,16 @@ bool ZipPackage::contains(const std::string &name) const
     return m_written.count(name) || m_indexByName.count(name);
 }
 
-std::vector<std::string> ZipPackage::entryNames() const
+std::vector<const std::string *> ZipPackage::entryNames() const
 {
-    std::vector<std::string> names;
+    std::vector<const std::string *> names;
+    names.reserve(m_originalNames.size() + m_addedOrder.size());
     for (const auto &name : m_originalNames)
         if (!m_removed.count(name))
-            names.push_back(name);
+            names.push_back(&name);
     for (const auto &name : m_addedOrder)
         if (!m_removed.count(name))
-            names.push_back(name);
+            names.push_back(&name);
     return names;
 }
 
@@ -484,7 +485,8 @@ void ZipPackage::writeWithLibzip(const AtomicFileWriter &file, const std::string
         return zip_uint64_t(index);
     };
 
-    for (const auto &name : entryNames()) {
+    for (const std::string *entry : entryNames()) {
+        const std::string &name = *entry;
         if (auto it = m_written.find(name); it != m_written.end()) {
             const zip_uint64_t index = addEntry(
                     name, zip_source_buffer(out, it->second->data(), it->second->size(), 0));
@@ -524,7 +526,8 @@ bool ZipPackage::writeByCopying(const AtomicFileWriter &file, std::string &direc
     zipwriter::Writer writer(file.descriptor());
     m_savedOrigins.clear();
     bool written = true;
-    for (const auto &name : entryNames()) {
+    for (const std::string *entry : entryNames()) {
+        const std::string &name = *entry;
         auto it = m_written.find(name);
         if (it == m_written.end()) {
             written = writer.copyEntry(m_file, (*source)[size_t(m_indexByName.at(name))]);

@@ -39,7 +39,8 @@ public:
 
     const std::string &path() const { return m_path; }
     bool contains(const std::string &name) const;
-    std::vector<std::string> entryNames() const;
+    // The entries a save writes, in order; valid until the package is changed.
+    std::vector<const std::string *> entryNames() const;
 
     // The entry's current bytes (changed or original).
     std::string read(const std::string &name) const;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,12 +30,12 @@ namespace {
     constexpr uint16_t dataDescriptorFlag = 0x0008;
     constexpr uint16_t deflatedMethod = 8;
 
-    uint16_t get16(const std::string &bytes, size_t at)
+    uint16_t get16(std::string_view bytes, size_t at)
     {
         return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
     }
 
-    uint32_t get32(const std::string &bytes, size_t at)
+    uint32_t get32(std::string_view bytes, size_t at)
     {
         return uint32_t(get16(bytes, at)) | uint32_t(get16(bytes, at + 2)) << 16;
     }
@@ -62,6 +64,18 @@ namespace {
         return file.readAt(offset, size, out.data());
     }
 
+    // The bytes at offset: in place when the file is held in memory (no copy, no fill),
+    // else read into holder. Nothing when they cannot be read.
+    std::optional<std::string_view> bytesAt(const PackageFile &file, uint64_t offset, size_t size,
+                                            std::string &holder)
+    {
+        if (const char *bytes = file.view(offset, size))
+            return std::string_view(bytes, size);
+        if (!readAt(file, offset, size, holder))
+            return std::nullopt;
+        return std::string_view(holder);
+    }
+
     std::pair<uint16_t, uint16_t> dosTimeAndDate()
     {
         const std::time_t now = std::time(nullptr);
@@ -81,9 +95,12 @@ std::optional<std::vector<SourceEntry>> readCentralDirectory(const PackageFile &
     if (fileSize < endFixedSize)
         return std::nullopt;
     const size_t tailSize = size_t(std::min<uint64_t>(fileSize, endFixedSize + 0xFFFF));
-    std::string tail;
-    if (!readAt(file, fileSize - tailSize, tailSize, tail))
+    std::string tailHolder;
+    const std::optional<std::string_view> tailBytes
+            = bytesAt(file, fileSize - tailSize, tailSize, tailHolder);
+    if (!tailBytes)
         return std::nullopt;
+    const std::string_view tail = *tailBytes;
     // The last end record whose comment fits and whose directory ends where it starts.
     // Writers leave a few stray bytes after it that its comment length does not cover.
     size_t end = std::string::npos;
@@ -107,9 +124,12 @@ std::optional<std::vector<SourceEntry>> readCentralDirectory(const PackageFile &
         || centralOffset == 0xFFFFFFFF)
         return std::nullopt;
 
-    std::string central;
-    if (!readAt(file, centralOffset, centralSize, central))
+    std::string centralHolder;
+    const std::optional<std::string_view> centralBytes
+            = bytesAt(file, centralOffset, centralSize, centralHolder);
+    if (!centralBytes)
         return std::nullopt;
+    const std::string_view central = *centralBytes;
     std::vector<SourceEntry> entries;
     size_t at = 0;
     for (uint16_t i = 0; i < count; ++i) {
@@ -126,8 +146,8 @@ std::optional<std::vector<SourceEntry>> readCentralDirectory(const PackageFile &
         if (entry.compressedSize == 0xFFFFFFFF || entry.localHeaderOffset == 0xFFFFFFFF
             || get32(central, at + 24) == 0xFFFFFFFF)
             return std::nullopt; // ZIP64 sizes
-        entry.centralRecord = central.substr(at, length);
-        entry.name = central.substr(at + centralFixedSize, get16(central, at + 28));
+        entry.centralRecord = std::string(central.substr(at, length));
+        entry.name = std::string(central.substr(at + centralFixedSize, get16(central, at + 28)));
         entries.push_back(std::move(entry));
         at += length;
     }
@@ -179,26 +199,31 @@ bool Writer::writeNow(const void *data, size_t size)
 
 bool Writer::copyEntry(const PackageFile &source, const SourceEntry &entry)
 {
-    std::string local;
-    if (!readAt(source, entry.localHeaderOffset, localFixedSize, local)
-        || get32(local, 0) != localSignature) {
+    std::string localHolder;
+    const std::optional<std::string_view> local
+            = bytesAt(source, entry.localHeaderOffset, localFixedSize, localHolder);
+    if (!local || get32(*local, 0) != localSignature) {
         m_error = EIO;
         return false;
     }
-    const uint64_t extraStart = entry.localHeaderOffset + localFixedSize + get16(local, 26);
-    std::string extra;
-    if (!readAt(source, extraStart, get16(local, 28), extra)) {
+    const uint64_t extraStart = entry.localHeaderOffset + localFixedSize + get16(*local, 26);
+    std::string extraHolder;
+    const std::optional<std::string_view> extra
+            = bytesAt(source, extraStart, get16(*local, 28), extraHolder);
+    if (!extra) {
         m_error = EIO;
         return false;
     }
     uint64_t length = entry.compressedSize;
     if (entry.flags & dataDescriptorFlag) {
-        std::string signature;
-        if (!readAt(source, extraStart + extra.size() + length, 4, signature)) {
+        std::string signatureHolder;
+        const std::optional<std::string_view> signature
+                = bytesAt(source, extraStart + extra->size() + length, 4, signatureHolder);
+        if (!signature) {
             m_error = EIO;
             return false;
         }
-        length += get32(signature, 0) == descriptorSignature ? 16 : 12;
+        length += get32(*signature, 0) == descriptorSignature ? 16 : 12;
     }
     if (m_offset > 0xFFFFFFFE) {
         m_error = EFBIG;
@@ -210,7 +235,8 @@ bool Writer::copyEntry(const PackageFile &source, const SourceEntry &entry)
     // zeroed) would otherwise leave the copy as inconsistent as they left the original.
     // Its extra field, the data and any data descriptor are copied as they are.
     const std::string &central = entry.centralRecord;
-    std::string header;
+    std::string &header = m_header; // reused: a save copies most entries this way
+    header.clear();
     put32(header, localSignature);
     header.append(central, 6, 10); // version needed, flags, method, time, date
     if (entry.flags & dataDescriptorFlag)
@@ -218,16 +244,15 @@ bool Writer::copyEntry(const PackageFile &source, const SourceEntry &entry)
     else
         header.append(central, 16, 12);
     put16(header, uint16_t(entry.name.size()));
-    put16(header, uint16_t(extra.size()));
+    put16(header, uint16_t(extra->size()));
     header += entry.name;
-    header += extra;
+    header += *extra;
 
-    std::string record = central;
-    set32(record, 42, uint32_t(m_offset));
+    const auto offset = uint32_t(m_offset);
     if (!write(header.data(), header.size()))
         return false;
 
-    const uint64_t from = extraStart + extra.size();
+    const uint64_t from = extraStart + extra->size();
     if (const char *bytes = source.view(from, size_t(length))) {
         if (!write(bytes, size_t(length)))
             return false;
@@ -246,7 +271,9 @@ bool Writer::copyEntry(const PackageFile &source, const SourceEntry &entry)
                 return false;
         }
     }
-    m_central += record;
+    const size_t recordAt = m_central.size();
+    m_central += central;
+    set32(m_central, recordAt + 42, offset);
     ++m_count;
     return true;
 }

@@ -68,6 +68,7 @@ private:
     int m_fd;
     std::pair<uint16_t, uint16_t> m_timeAndDate; // of new entries, local time
     std::string m_pending;
+    std::string m_header; // a copied entry's local header, rebuilt
     std::unique_ptr<char[]> m_deflated;
     std::unique_ptr<char[]> m_copyBuffer;
     size_t m_deflatedCapacity = 0;
