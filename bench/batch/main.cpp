@@ -1,7 +1,7 @@
 // Measures what the processing layer adds to a batch run: the same header and footer steps
 // on every document of a corpus, once called straight on the engine's automation interface
 // and once through the batch run with its editing frame and reporting (folioquill's code
-// path), each into a fresh output folder. Best of the rounds counts.
+// path), each into a fresh output folder. The round with the median ratio counts.
 //
 //     bench_batch CORPUS_DIR [ROUNDS]
 //
@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -169,20 +170,26 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    double bestEngine = 1e300;
-    double bestProcessing = 1e300;
+    // Engine level and processing alternate round by round; the two of one round met the
+    // same disk, which drifts over seconds, so the round with the median ratio counts.
+    std::vector<std::pair<double, double>> times; // engine level, through processing
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir engineOut;
         QTemporaryDir processingOut;
-        bestEngine = std::min(bestEngine, engineRound(documents, engineOut.path()));
-        bestProcessing = std::min(bestProcessing, processingRound(documents, processingOut.path()));
+        const double engine = engineRound(documents, engineOut.path());
+        times.emplace_back(engine, processingRound(documents, processingOut.path()));
     }
-    const double ratio = bestProcessing / bestEngine;
+    const auto ratioOf
+            = [](const std::pair<double, double> &round) { return round.second / round.first; };
+    std::sort(times.begin(), times.end(),
+              [&](const auto &a, const auto &b) { return ratioOf(a) < ratioOf(b); });
+    const auto [engine, processing] = times[times.size() / 2];
+    const double ratio = processing / engine;
     std::printf("documents            %lld\n", static_cast<long long>(documents.size()));
-    std::printf("engine level         %.3f s  %.1f documents/s\n", bestEngine,
-                double(documents.size()) / bestEngine);
-    std::printf("through processing   %.3f s  %.1f documents/s\n", bestProcessing,
-                double(documents.size()) / bestProcessing);
-    std::printf("ratio                %.3f (limit 1.2)\n", ratio);
+    std::printf("engine level         %.3f s  %.1f documents/s\n", engine,
+                double(documents.size()) / engine);
+    std::printf("through processing   %.3f s  %.1f documents/s\n", processing,
+                double(documents.size()) / processing);
+    std::printf("ratio                %.3f (limit 1.2; the median of %d rounds)\n", ratio, rounds);
     return ratio <= 1.2 ? 0 : 1;
 }

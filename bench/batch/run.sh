@@ -25,7 +25,10 @@ if [ ! -d "$corpus" ] || [ -z "$(ls "$corpus"/*.docx 2>/dev/null)" ]; then
     /usr/bin/python3 "$generator" "$corpus"
 fi
 
-"$build/bench/batch/bench_batch" "$corpus" "$rounds"
+# Its verdict (processing within 1.2 times the engine level) is the script's exit status,
+# given once the command-line figures below are printed too.
+status=0
+"$build/bench/batch/bench_batch" "$corpus" "$rounds" || status=$?
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -61,3 +64,4 @@ for pair in $(seq "$pairs"); do
 done
 median=$(printf '%s\n' "${ratios[@]}" | sort -n | sed -n "$(( (pairs + 1) / 2 ))p")
 echo "--jobs 2 / --jobs 1 documents per second, median of $pairs pairs: $median x (target >= 1.6)"
+exit "$status"
