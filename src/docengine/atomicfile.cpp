@@ -2,6 +2,7 @@
 
 #include "automationerror.h"
 #include "fileidentity.h"
+#include "filepaths.h"
 #include "temporaryfiles.h"
 
 #include <cerrno>
@@ -13,20 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string folderOf(const std::string &path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string fileNameOf(const std::string &path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 [[noreturn]] void throwSaveError(const std::string &target, int error)
 {
@@ -81,7 +68,7 @@ std::string followLinks(const std::string &target)
         if (length < 0)
             throwSaveError(target, errno);
         link.resize(size_t(length));
-        path = link.front() == '/' ? link : folderOf(path) + "/" + link;
+        path = link.front() == '/' ? link : filepaths::folder(path) + "/" + link;
     }
     throwSaveError(target, ELOOP);
 }
@@ -103,7 +90,7 @@ void checkDestination(const std::string &target, const std::string &destination)
 
 void checkFolder(const std::string &target, const std::string &destination)
 {
-    const std::string folder = folderOf(destination);
+    const std::string folder = filepaths::folder(destination);
     struct stat folderInfo
     {
     };
@@ -131,13 +118,13 @@ AtomicFileWriter::AtomicFileWriter(const std::string &target, Temporary kind)
     , m_destination(followLinks(target))
 {
     checkDestination(m_target, m_destination);
-    const std::string folder = folderOf(m_destination);
+    const std::string folder = filepaths::folder(m_destination);
     removeOrphanedTemporaries(folder);
     if (kind == Temporary::Unnamed && createUnnamed(folder))
         return;
 
     int suffixLength = 0;
-    m_temporary = temporaryTemplate(folder, fileNameOf(m_destination), suffixLength);
+    m_temporary = temporaryTemplate(folder, filepaths::fileName(m_destination), suffixLength);
     m_fd = ::mkostemps(m_temporary.data(), suffixLength, O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
@@ -194,8 +181,8 @@ int AtomicFileWriter::placeUnnamed(bool replacing)
         if (error != EEXIST)
             return error;
     }
-    const std::string folder = folderOf(m_destination);
-    const std::string name = fileNameOf(m_destination);
+    const std::string folder = filepaths::folder(m_destination);
+    const std::string name = filepaths::fileName(m_destination);
     int error = EEXIST;
     for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
         std::string temporary = temporaryName(folder, name);

@@ -1,6 +1,7 @@
 #include "wordpackage.h"
 
 #include "automationerror.h"
+#include "filepaths.h"
 #include "knownstyles.h"
 #include "stylelookup.h"
 #include "wml.h"
@@ -127,8 +128,7 @@ void WordPackage::validate()
 
 std::string WordPackage::fileName() const
 {
-    const auto slash = path().find_last_of('/');
-    return slash == std::string::npos ? path() : path().substr(slash + 1);
+    return filepaths::fileName(path());
 }
 
 pugi::xml_document &WordPackage::xml(const std::string &partName)

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "automationerror.h"
+#include "filepaths.h"
 #include "zipwriter.h"
 
 #include <zip.h>
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr unsigned char oleSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-
-std::string fileNameOf(const std::string &path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // An entry name that could reach outside the package when unpacked.
 bool isUnsafeEntryName(const std::string &name)
@@ -265,7 +260,7 @@ ZipPackage::~ZipPackage()
 
 std::string ZipPackage::fail(const std::string &what) const
 {
-    return fileNameOf(m_path) + " " + what + ".";
+    return filepaths::fileName(m_path) + " " + what + ".";
 }
 
 bool ZipPackage::contains(const std::string &name) const
